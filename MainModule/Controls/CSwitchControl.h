@@ -1,5 +1,6 @@
 // The city switch at the top of the main window: one or two centred lines (the city name and its
-// update text) between a left and a right arrow. The arrows answer the pen and the Left and Right keys
+// update text) between a left and a right arrow; a line too wide for the room is drawn smaller,
+// replaced by its shorter text or shortened with "...", never cut at its sides. The arrows answer the pen and the Left and Right keys
 // and ask the host for the previous or the next city.
 #pragma once
 
@@ -19,9 +20,13 @@ public:
     CSwitchControl();
     ~CSwitchControl() override;
 
-    // Null leaves a line empty.
+    // Null leaves a line empty; the second line's shorter text is cleared.
     BOOL SetTexts(LPCWSTR first, LPCWSTR second, BOOL redraw);
-    // A line whose flag is set is shortened with "..." to the room between the arrows.
+    // A whole text that the second line shows where it does not fit the room in either smaller font
+    // ("Updated today" for "Updated at 4:13 PM"); null for none.
+    BOOL SetShortSecondText(LPCWSTR text, BOOL redraw);
+    // A line whose flag is set is shortened with "..." to the room between the arrows in its own font;
+    // another line too wide for the room takes a smaller font first (see FitLine).
     BOOL SetFitFlags(BOOL first, BOOL second, BOOL redraw);
     BOOL SetArrowEnabled(int arrow, BOOL enabled, BOOL redraw);
 
@@ -42,6 +47,12 @@ private:
     bool ArrowHolds(int arrow, const POINT& point);
     void SetArrowState(int arrow, int state);
     void DrawArrow(HDC dc, const RECT& inner, int arrow);
+    struct FittedLine {
+        std::u16string text;
+        HFONT font = nullptr;
+    };
+    // The text and font that line 0 (first) or 1 (second) is drawn in, within the width.
+    FittedLine FitLine(HDC dc, int line, int width) const;
     void DrawLines(HDC dc, const RECT& area);
     void MakeFonts();
     void DeleteFonts();
@@ -51,6 +62,8 @@ private:
     int m_arrows[2] = {kNormal, kNormal};
     HFONT m_boldFont = nullptr;
     HFONT m_smallFont = nullptr;
+    HFONT m_smallerFont = nullptr;
+    std::u16string m_shortSecond;
     BOOL m_fitFirst = FALSE;
     BOOL m_fitSecond = FALSE;
 };
