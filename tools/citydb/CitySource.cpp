@@ -1,7 +1,5 @@
 #include "CitySource.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,26 +8,6 @@
 #include <set>
 
 #include "HostFile.h"
-
-std::string ToCodePage1252(const std::string& utf8) {
-    iconv_t converter = iconv_open("CP1252//TRANSLIT", "UTF-8");
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
-        return {};
-    }
-    std::string input = utf8;
-    std::string output(input.size() * 4 + 8, '\0');
-    char* in = input.data();
-    size_t inLeft = input.size();
-    char* out = output.data();
-    size_t outLeft = output.size();
-    size_t result = iconv(converter, &in, &inLeft, &out, &outLeft);
-    iconv_close(converter);
-    if (result == static_cast<size_t>(-1)) {
-        return {};
-    }
-    output.resize(output.size() - outLeft);
-    return output;
-}
 
 bool CitySource::LoadStateCodes(const std::string& path, std::string& error) {
     std::vector<std::string> lines;
@@ -61,6 +39,16 @@ std::string Text(const nlohmann::json& city, const char* field) {
     return it != city.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// The list's own spelling where the page has all its letters, else the list's plain spelling, else a
+// Latin spelling of the letters the page lacks.
+std::string CityName(const nlohmann::json& city) {
+    std::string name = ToCodePage1252Exactly(Text(city, "city"));
+    if (name.empty()) {
+        name = ToCodePage1252Exactly(Text(city, "city_ascii"));
+    }
+    return name.empty() ? ToCodePage1252(Text(city, "city")) : name;
+}
+
 }  // namespace
 
 bool CitySource::Load(const std::string& jsonPath, const CountryCodes& countries, std::string& error) {
@@ -77,18 +65,16 @@ bool CitySource::Load(const std::string& jsonPath, const CountryCodes& countries
     for (const auto& city : document) {
         SourceCity c;
         std::string code = Text(city, "iso2");
-        c.name = ToCodePage1252(Text(city, "city"));
-        if (c.name.empty() || c.name.find('?') != std::string::npos) {
-            c.name = ToCodePage1252(Text(city, "city_ascii"));
-        }
+        c.name = CityName(city);
         c.country = ToCodePage1252(Text(city, "country"));
         c.state = ToCodePage1252(Text(city, "admin_name"));
+        bool stateSpelt = c.state.empty() == Text(city, "admin_name").empty();
         c.latitude = Text(city, "lat");
         c.longitude = Text(city, "lng");
         c.sourceId = std::atoll(Text(city, "id").c_str());
         bool usable = code.size() == 2 && std::isupper(static_cast<unsigned char>(code[0])) &&
                       std::isupper(static_cast<unsigned char>(code[1])) && !c.name.empty() && !c.country.empty() &&
-                      IsCoordinate(c.latitude, 90) && IsCoordinate(c.longitude, 180) &&
+                      stateSpelt && IsCoordinate(c.latitude, 90) && IsCoordinate(c.longitude, 180) &&
                       c.name.find(';') == std::string::npos && c.country.find('#') == std::string::npos &&
                       c.state.find('#') == std::string::npos;
         if (!usable) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CodePage1252.h"
 #include "CountryCodes.h"
 
 struct SourceCity {
@@ -39,6 +40,3 @@ private:
     std::map<long long, FixedId> fixedIds_;
     std::vector<SourceCity> cities_;
 };
-
-// UTF-8 to code page 1252, transliterating what it lacks ("Tōkyō" -> "Tokyo"); empty on failure.
-std::string ToCodePage1252(const std::string& utf8);
