@@ -96,7 +96,8 @@ bool PackageInstaller::CheckRecords() {
         }
     }
     for (const Record& record : m_records) {
-        if (record.kind != RecordKind::Application && (!CheckFoldersOnTheWay(record) || !CheckTarget(record))) {
+        if (record.kind != RecordKind::Application &&
+            (!CheckFoldersOnTheWay(record) || !CheckTarget(record))) {
             return false;
         }
     }
@@ -110,7 +111,8 @@ bool PackageInstaller::CheckDevicePath(const Record& record) {
         return Fail("check", record.name, 0, "the package names an unusable device path: " + record.name);
     }
     if (record.kind == RecordKind::Run && record.data.find('\0') != std::string::npos) {
-        return Fail("check", record.name, 0, "the package gives a command line with a NUL for " + record.name);
+        return Fail("check", record.name, 0,
+                    "the package gives a command line with a NUL for " + record.name);
     }
     return true;
 }
@@ -221,12 +223,14 @@ bool PackageInstaller::PlaceFiles() {
         if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
             kept = FreeName(target, u".old");
             if (DWORD error = m_journal.KeepCopy(target, kept)) {
-                return Fail("keep replaced file", record.name, error,
-                            "the installed file " + record.name + " cannot be kept until the install is done");
+                return Fail(
+                    "keep replaced file", record.name, error,
+                    "the installed file " + record.name + " cannot be kept until the install is done");
             }
         }
         if (DWORD error = m_journal.PlaceFile(m_scratch[next++], target, kept)) {
-            return Fail("place file", record.name, error, "the file " + record.name + " cannot be put in place");
+            return Fail("place file", record.name, error,
+                        "the file " + record.name + " cannot be put in place");
         }
     }
     return true;
@@ -242,14 +246,17 @@ bool PackageInstaller::RunPrograms() {
         PROCESS_INFORMATION process = {};
         if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                             nullptr, &process)) {
-            return Fail("run program", record.name, GetLastError(), "the program " + record.name + " cannot be started");
+            return Fail("run program", record.name, GetLastError(),
+                        "the program " + record.name + " cannot be started");
         }
         DWORD exitCode = STILL_ACTIVE;
         bool ended = WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
                      GetExitCodeProcess(process.hProcess, &exitCode);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
-        LogEvent("ran", {{"program", record.name}, {"command_line", record.data}, {"exit_code", std::to_string(exitCode)}});
+        LogEvent("ran", {{"program", record.name},
+                         {"command_line", record.data},
+                         {"exit_code", std::to_string(exitCode)}});
         if (!ended || exitCode != 0) {
             return Fail("run program", record.name, 0,
                         "the program " + record.name + " ended with exit code " + std::to_string(exitCode));
@@ -280,7 +287,8 @@ bool PackageInstaller::MarkInstalled() {
     return true;
 }
 
-bool PackageInstaller::Fail(const std::string& step, const std::string& path, DWORD error, const std::string& reason) {
+bool PackageInstaller::Fail(const std::string& step, const std::string& path, DWORD error,
+                            const std::string& reason) {
     m_problem = reason;
     m_failure = {{"step", step}, {"path", path}};
     if (error != 0) {
@@ -297,7 +305,8 @@ void PackageInstaller::LogFailure(const std::string& deviceState) {
     LogEvent("failed", std::move(fields));
 }
 
-void PackageInstaller::LogEvent(const std::string& event, std::vector<std::pair<std::string, std::string>> fields) {
+void PackageInstaller::LogEvent(const std::string& event,
+                                std::vector<std::pair<std::string, std::string>> fields) {
     fields.insert(fields.begin(), {{"event", event}, {"package", ce::ToUtf8(m_package)}});
     ce::AppendDeviceLog(kLogName, fields);
 }

@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "InstallJournal.h"
-#include "ce/types.h"
 #include "InstallPackage.h"
+#include "ce/types.h"
 
 class PackageInstaller {
 public:
     // The device path of the package; quiet when the command line asked for no user interface.
-    PackageInstaller(std::u16string packagePath, bool quiet) : m_package(std::move(packagePath)), m_quiet(quiet) {}
+    PackageInstaller(std::u16string packagePath, bool quiet)
+        : m_package(std::move(packagePath)), m_quiet(quiet) {}
 
     // True when every step ran; the reason of a failure is in Problem().
     bool Install();
