@@ -1,13 +1,15 @@
 // The installer stand-in "\Windows\wceload.exe" and its package format: packages are written and read
-// back whole, damage is found, and the real program installs a good package and leaves the device as it
-// was for a damaged or hostile one.
+// back whole, damage is found, and the real program installs a good package, refuses a damaged or hostile
+// one or one whose targets cannot take it, and puts the device back when a later step fails.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "InstallPackage.h"
 #include "Platform/TempDevice.h"
@@ -129,6 +131,21 @@ protected:
         }
         return value;
     }
+    std::set<std::string> Names(const std::string& relativeFolder) {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(device.Fs(relativeFolder))) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+    void SetInstalledMark(const char16_t* app, DWORD value) {
+        HKEY key = nullptr;
+        std::u16string path = std::u16string(u"Software\\Apps\\") + app;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, 0, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(key, u"Instl", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+        RegCloseKey(key);
+    }
     std::string LastLog() {
         std::vector<std::string> lines = ce::ReadDeviceLog("installer");
         return lines.empty() ? std::string() : lines.back();
@@ -139,7 +156,7 @@ protected:
 
 TEST_F(InstallerProgram, InstallsFilesFoldersAndItsMarkThenRunsTheProgramsOfThePackage) {
     std::vector<Record> records = kGoodRecords;
-    records.push_back({RecordKind::Run, "\\Windows\\helper.exe", "exit 7"});
+    records.push_back({RecordKind::Run, "\\Windows\\helper.exe", "exit 0"});
     PutPackage(installpkg::Write(records));
 
     EXPECT_EQ(RunInstaller(u" /noui \"\\Temp\\Tool.cab\" "), 0u);
@@ -153,7 +170,7 @@ TEST_F(InstallerProgram, InstallsFilesFoldersAndItsMarkThenRunsTheProgramsOfTheP
     EXPECT_NE(log[0].find(R"("event":"handed")"), std::string::npos) << log[0];
     EXPECT_NE(log[0].find(R"("package":"\\Temp\\Tool.cab")"), std::string::npos) << log[0];
     EXPECT_NE(log[0].find(R"("quiet":"1")"), std::string::npos) << log[0];
-    EXPECT_NE(log[1].find(R"("exit_code":"7")"), std::string::npos) << log[1];
+    EXPECT_NE(log[1].find(R"("exit_code":"0")"), std::string::npos) << log[1];
     EXPECT_NE(log[2].find(R"("event":"installed")"), std::string::npos) << log[2];
 }
 
@@ -162,7 +179,65 @@ TEST_F(InstallerProgram, ReplacesAnInstalledFileWhole) {
     PutPackage(installpkg::Write(kGoodRecords));
     EXPECT_EQ(RunInstaller(u"\"\\Temp\\Tool.cab\""), 0u);
     EXPECT_EQ(Read("Program Files/Tool/Tool.txt"), "first file\r\n");
+    EXPECT_EQ(Names("Program Files/Tool"), (std::set<std::string>{"Tool.txt", "Data"})) << "no copy is left";
     EXPECT_NE(ce::ReadDeviceLog("installer").front().find(R"("quiet":"0")"), std::string::npos);
+}
+
+// The first file would replace an installed one; a later target cannot take its file. The package is
+// refused before the first file is touched.
+TEST_F(InstallerProgram, APackageWhoseTargetCannotTakeItsFileIsRefusedBeforeAnythingChanges) {
+    device.WriteHostFile(device.Fs("Program Files/Tool/Tool.txt"), "old version\n");
+    device.WriteHostFile(device.Fs("Program Files/Tool/Busy/inside.txt"), "a folder's content");
+    device.WriteHostFile(device.Fs("Program Files/Tool/Locked.txt"), "locked");
+    ASSERT_TRUE(SetFileAttributesW(u"\\Program Files\\Tool\\Locked.txt", FILE_ATTRIBUTE_READONLY));
+    const std::set<std::string> before = Names("Program Files/Tool");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"\\Program Files\\Tool\\Busy", "is a folder"},
+        {"\\Program Files\\Tool\\Locked.txt", "is read-only"},
+        {"\\Program Files\\Tool\\Tool.txt\\inner.txt", "is a file"},
+    };
+    for (const auto& [target, reason] : cases) {
+        PutPackage(installpkg::Write({{RecordKind::Application, "Sample Maker Tool", {}},
+                                      {RecordKind::File, "\\Program Files\\Tool\\Tool.txt", "new version"},
+                                      {RecordKind::File, target, "second file"}}));
+        EXPECT_EQ(RunInstaller(u"/noui \"\\Temp\\Tool.cab\""), 1u) << target;
+        EXPECT_EQ(Read("Program Files/Tool/Tool.txt"), "old version\n") << target;
+        EXPECT_EQ(Names("Program Files/Tool"), before) << target;
+        EXPECT_EQ(InstalledMark(u"Sample Maker Tool"), 0u);
+        const std::string line = LastLog();
+        EXPECT_NE(line.find(R"("step":"check")"), std::string::npos) << line;
+        EXPECT_NE(line.find(reason), std::string::npos) << line;
+        EXPECT_NE(line.find(R"("device":"unchanged")"), std::string::npos) << line;
+    }
+    EXPECT_EQ(Read("Program Files/Tool/Locked.txt"), "locked");
+}
+
+// Every file is in place when a program of the package cannot start or fails, or the mark cannot be
+// set: the replaced file comes back, the new files and folders go, and the mark stays unset.
+TEST_F(InstallerProgram, AStepThatFailsAfterTheFilesArePlacedPutsTheDeviceBack) {
+    device.WriteHostFile(device.Fs("Program Files/Tool/Tool.txt"), "old version\n");
+    SetInstalledMark(u"Sample Maker Tool", 0);  // an earlier install that did not finish
+    const Record notAProgram = {RecordKind::Run, "\\Program Files\\Tool\\Tool.txt", ""};
+    const Record failingProgram = {RecordKind::Run, "\\Windows\\helper.exe", "exit 3"};
+    const Record unmarkable = {RecordKind::Application, std::string(300, 'n'), {}};
+    const std::vector<std::tuple<std::vector<Record>, std::string>> cases = {
+        {{kGoodRecords[0], notAProgram}, R"("step":"run program")"},
+        {{kGoodRecords[0], failingProgram}, "exit code 3"},
+        {{unmarkable}, R"("step":"mark installed")"},
+    };
+    for (const auto& [changes, reason] : cases) {
+        std::vector<Record> records = kGoodRecords;
+        records[0] = changes[0];  // the application
+        records.insert(records.end(), changes.begin() + 1, changes.end());
+        PutPackage(installpkg::Write(records));
+        EXPECT_EQ(RunInstaller(u"/noui \"\\Temp\\Tool.cab\""), 1u) << reason;
+        EXPECT_EQ(Read("Program Files/Tool/Tool.txt"), "old version\n") << reason;
+        EXPECT_EQ(Names("Program Files/Tool"), std::set<std::string>{"Tool.txt"}) << reason;
+        EXPECT_EQ(InstalledMark(u"Sample Maker Tool"), 0u) << reason;
+        const std::string line = LastLog();
+        EXPECT_NE(line.find(reason), std::string::npos) << line;
+        EXPECT_NE(line.find(R"("device":"put back")"), std::string::npos) << line;
+    }
 }
 
 TEST_F(InstallerProgram, ADamagedOrHostilePackageChangesNothing) {

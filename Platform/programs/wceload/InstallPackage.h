@@ -17,7 +17,8 @@
 // Application: the name under HKLM\Software\Apps whose "Instl" the installer sets to 1 once every step
 // ran (at most one such record). Folder: a device path to create. File: a device path and the file's
 // bytes. Run: a device program and, as data, its command line (UTF-8); it runs after every file is in
-// place, and the installer waits for its end.
+// place, and the installer waits for its end: an exit code other than 0 fails the install, which the
+// installer then takes back.
 #pragma once
 
 #include <cstdint>
