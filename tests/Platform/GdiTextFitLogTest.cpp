@@ -63,7 +63,8 @@ TEST_F(TextFitLogTest, TextsThatFitLeaveNothingAndThoseEndingInAnEllipsisAreMark
     EXPECT_TRUE(Lines().empty());
 
     DrawTextW(surface_.dc, u"Pressure 30.46 inHg", -1, &narrow, DT_SINGLELINE | DT_END_ELLIPSIS);
-    ExtTextOutW(surface_.dc, 12, 52, ETO_CLIPPED, &box, u"Updated at\u2026", 11, nullptr);
+    RECT below{10, 75, 190, 95};
+    ExtTextOutW(surface_.dc, 12, 77, ETO_CLIPPED, &below, u"Updated at\u2026", 11, nullptr);
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("shortened\tP", 0), 0u) << lines[0];
