@@ -36,13 +36,20 @@ CSwitchControl::~CSwitchControl() { DeleteFonts(); }
 BOOL CSwitchControl::SetTexts(LPCWSTR first, LPCWSTR second, BOOL redraw) {
     m_first = first != nullptr ? first : u"";
     m_second = second != nullptr ? second : u"";
-    m_shortSecond.clear();
+    m_shortSeconds.clear();
     RedrawIf(redraw);
     return TRUE;
 }
 
 BOOL CSwitchControl::SetShortSecondText(LPCWSTR text, BOOL redraw) {
-    m_shortSecond = text != nullptr ? text : u"";
+    m_shortSeconds.clear();
+    return AddShortSecondText(text, redraw);
+}
+
+BOOL CSwitchControl::AddShortSecondText(LPCWSTR text, BOOL redraw) {
+    if (text != nullptr && *text != u'\0') {
+        m_shortSeconds.emplace_back(text);
+    }
     RedrawIf(redraw);
     return TRUE;
 }
@@ -208,18 +215,20 @@ void CSwitchControl::DrawArrow(HDC dc, const RECT& inner, int arrow) {
 
 // A line too wide for the room between the arrows is never cut at its sides: a line whose fit flag is
 // set is shortened with "..." in its own font; another takes the first of the smaller fonts that holds
-// it whole, then its shorter text where it has one, and only where nothing holds it is it shortened
-// with "..." in the smallest font, keeping its start.
+// it whole, then each of its shorter texts in turn where it has them, and only where nothing holds it is
+// it shortened with "..." in the smallest font, keeping its start.
 CSwitchControl::FittedLine CSwitchControl::FitLine(HDC dc, int line, int width) const {
     const std::u16string& text = line == 0 ? m_first : m_second;
-    const std::u16string& shorter = line == 0 ? std::u16string() : m_shortSecond;
+    std::vector<const std::u16string*> candidates{&text};
+    if (line == 1) {
+        for (const std::u16string& shorter : m_shortSeconds) {
+            candidates.push_back(&shorter);
+        }
+    }
     const std::vector<HFONT> fonts = line == 0 ? std::vector<HFONT>{m_boldFont, m_smallFont, m_smallerFont}
                                                : std::vector<HFONT>{m_smallFont, m_smallerFont};
     const bool shortenAtOnce = (line == 0 ? m_fitFirst : m_fitSecond) != FALSE;
-    for (const std::u16string* candidate : {&text, &shorter}) {
-        if (candidate->empty()) {
-            continue;
-        }
+    for (const std::u16string* candidate : candidates) {
         for (HFONT font : fonts) {
             if (TextsFit(dc, font, {*candidate}, width, 1)) {
                 return FittedLine{*candidate, font};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "UserInterface/CDlgControl.h"
 
@@ -25,6 +26,8 @@ public:
     // A whole text that the second line shows where it does not fit the room in either smaller font
     // ("Updated today" for "Updated at 4:13 PM"); null for none.
     BOOL SetShortSecondText(LPCWSTR text, BOOL redraw);
+    // One more, shown where neither the line nor the shorter texts before it fit; null adds none.
+    BOOL AddShortSecondText(LPCWSTR text, BOOL redraw);
     // A line whose flag is set is shortened with "..." to the room between the arrows in its own font;
     // another line too wide for the room takes a smaller font first (see FitLine).
     BOOL SetFitFlags(BOOL first, BOOL second, BOOL redraw);
@@ -63,7 +66,7 @@ private:
     HFONT m_boldFont = nullptr;
     HFONT m_smallFont = nullptr;
     HFONT m_smallerFont = nullptr;
-    std::u16string m_shortSecond;
+    std::vector<std::u16string> m_shortSeconds;  // the second line's shorter texts, the longest first
     BOOL m_fitFirst = FALSE;
     BOOL m_fitSecond = FALSE;
 };

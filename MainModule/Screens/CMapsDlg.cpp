@@ -259,21 +259,30 @@ bool CMapsDlg::GetPictureTime(FILETIME* writeUtc) const {
     return read != FALSE;
 }
 
-std::u16string CMapsDlg::ComposeStatus(std::u16string* shorter) const {
+// Where "Updated at 4:13 PM" is too wide for the header, the picture's day says how fresh it is, and
+// where that is too wide too, its time alone does: a picture less than a day old is from the last
+// time the clock showed it.
+std::u16string CMapsDlg::ComposeStatus(std::vector<std::u16string>* shorter) const {
     FILETIME written{};
     FILETIME local{};
     FILETIME localNow{};
+    SYSTEMTIME localWritten{};
     const FILETIME now = UtcNow();
     std::u16string status;
     shorter->clear();
-    if (GetPictureTime(&written) && IsPictureFresh(written, now) && FileTimeToLocalFileTime(&written, &local) &&
-        GetUpdatedAtText(local, &status)) {
-        if (FileTimeToLocalFileTime(&now, &localNow)) {
-            GetUpdatedOnDayText(local, localNow, shorter);
-        }
-        return status;
+    if (!GetPictureTime(&written) || !IsPictureFresh(written, now) || !FileTimeToLocalFileTime(&written, &local) ||
+        !GetUpdatedAtText(local, &status)) {
+        return Text("IDS_NOT_UPDATED");
     }
-    return Text("IDS_NOT_UPDATED");
+    std::u16string day;
+    if (FileTimeToLocalFileTime(&now, &localNow) && GetUpdatedOnDayText(local, localNow, &day)) {
+        shorter->push_back(day);
+    }
+    WCHAR time[80] = {};
+    if (FileTimeToSystemTime(&local, &localWritten) && FormatTimeWithoutSeconds(localWritten, time, 80)) {
+        shorter->push_back(time);
+    }
+    return status;
 }
 
 void CMapsDlg::RefreshHeader() {
@@ -284,10 +293,12 @@ void CMapsDlg::RefreshHeader() {
     if (g_pMapsUpdater != nullptr && g_pMapsUpdater->IsQueued(m_current.GetId().c_str())) {
         header->SetTexts(Text("IDS_DOWNLOADING").c_str(), nullptr, UserInterface::kNoRedraw);
     } else {
-        std::u16string shorter;
+        std::vector<std::u16string> shorter;
         const std::u16string status = ComposeStatus(&shorter);
         header->SetTexts(NameOf(m_current), status.c_str(), UserInterface::kNoRedraw);
-        header->SetShortSecondText(shorter.c_str(), UserInterface::kNoRedraw);
+        for (const std::u16string& text : shorter) {
+            header->AddShortSecondText(text.c_str(), UserInterface::kNoRedraw);
+        }
     }
     header->SetArrowEnabled(CSwitchControl::kLeftArrow, m_current.GetMapType() != kSatellite,
                             UserInterface::kNoRedraw);

@@ -1,7 +1,7 @@
 // The text-fit log: what a process asked for through CE_TEXT_FIT_LOG gets one line for each text that
 // leaves its rectangle or its DC's clip sideways (told apart by the end it loses), is shortened from
-// its front, is drawn into an empty rectangle or over another text; texts that fit, texts shortened at
-// their end and a process that did not ask leave nothing.
+// its front or ends in an ellipsis, is drawn into an empty rectangle or over another text; other texts
+// that fit and a process that did not ask leave nothing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -52,15 +52,24 @@ protected:
     HGDIOBJ old_ = nullptr;
 };
 
-TEST_F(TextFitLogTest, TextsThatFitOrEndInTheEllipsisLeaveNothing) {
+// A text ending in an ellipsis fits, but may have lost what it is there to say: the reader decides.
+TEST_F(TextFitLogTest, TextsThatFitLeaveNothingAndThoseEndingInAnEllipsisAreMarkedShortened) {
     RECT wide{0, 0, 200, 20};
     DrawTextW(surface_.dc, u"Humidity 22%", -1, &wide, DT_SINGLELINE | DT_VCENTER);
-    RECT narrow{0, 20, 40, 40};
-    DrawTextW(surface_.dc, u"Pressure 30.46 inHg", -1, &narrow, DT_SINGLELINE | DT_END_ELLIPSIS);
     RECT box{10, 50, 190, 70};
     ExtTextOutW(surface_.dc, 12, 52, ETO_CLIPPED, &box, u"Wind 12 km/h", 12, nullptr);
+    RECT narrow{0, 20, 40, 40};
     DrawTextW(surface_.dc, u"   ", -1, &narrow, DT_SINGLELINE);
     EXPECT_TRUE(Lines().empty());
+
+    DrawTextW(surface_.dc, u"Pressure 30.46 inHg", -1, &narrow, DT_SINGLELINE | DT_END_ELLIPSIS);
+    RECT below{10, 75, 190, 95};
+    ExtTextOutW(surface_.dc, 12, 77, ETO_CLIPPED, &below, u"Updated at\u2026", 11, nullptr);
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("shortened\tP", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("\tframe=0,20,40,40"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1].rfind("shortened\tUpdated at\xE2\x80\xA6\t", 0), 0u) << lines[1];
 }
 
 TEST_F(TextFitLogTest, ATextLeavingItsRectangleOrTheClipIsRecordedWithBothBoxes) {

@@ -87,6 +87,12 @@ bool BeginsWithEllipsis(std::u16string_view text) {
     return text.starts_with(u"...") || text.starts_with(u"\u2026");
 }
 
+// A text that its caller may have shortened at its end; only the reader of the log knows whether the
+// ellipsis is the text's own ("Connecting...").
+bool EndsWithEllipsis(std::u16string_view text) {
+    return text.ends_with(u"...") || text.ends_with(u"\u2026");
+}
+
 // A line that leaves its box sideways at its beginning, at both ends, or (else) at its end or above
 // or below.
 const char* LeavingKind(std::u16string_view text, const RECT& drawn, const RECT& box) {
@@ -125,6 +131,8 @@ void NoteDrawnText(const DeviceContext& dc, std::u16string_view text, int x, int
     }
     if (BeginsWithEllipsis(text)) {
         Record(path, "cut-front", text, drawn, frame != nullptr ? *frame : clip);
+    } else if (EndsWithEllipsis(text)) {
+        Record(path, "shortened", text, drawn, frame != nullptr ? *frame : clip);
     }
 }
 

@@ -1,7 +1,8 @@
 // The text-fit log: for a process started with CE_TEXT_FIT_LOG naming a host file, every text drawn
 // that leaves the rectangle it was laid out in (or the DC's clip, sideways), every text drawn into an
-// empty rectangle and every text shortened from its front, is appended to that file as one line, so
-// that a test can walk a program's screens and find cut or hidden texts without looking at them.
+// empty rectangle and every text shortened from its front or ending in an ellipsis, is appended to
+// that file as one line, so that a test can walk a program's screens and find cut or hidden texts
+// without looking at them.
 //
 // A text drawn over another one on the same bitmap, which nothing was filled over in between, is
 // noted as well: two texts in one place cannot both be read.
@@ -10,8 +11,9 @@
 // kind: "cut-both" for a text that stands out of its box at both sides, "cut-front" for one whose first
 // characters are not drawn (it starts left of the box, or begins with an ellipsis: its caller dropped
 // its beginning), "leaves" for one that runs out at its end or above or below, "empty" for a text in
-// an empty rectangle. An overlap: "overlaps\t<text>\tdrawn=l,t,r,b\tover=<the other text>", in
-// the bitmap's coordinates.
+// an empty rectangle, "shortened" for one drawn whole in its box that ends in an ellipsis (its caller
+// may have dropped its end: whether that lost what the text is there to say is the reader's call).
+// An overlap: "overlaps\t<text>\tdrawn=l,t,r,b\tover=<the other text>", in the bitmap's coordinates.
 #pragma once
 
 #include <string_view>

@@ -186,7 +186,8 @@ TEST_F(Switch, ALongNameIsShortenedBetweenTheArrowsAndNeverCutAtItsSides) {
 }
 
 // A line too wide for the room takes the smaller font where it fits whole there ("Downloading..." on
-// a Smartphone), and a status line too wide in both smaller fonts shows its shorter text whole.
+// a Smartphone), and a status line too wide in both smaller fonts shows the first of its shorter texts
+// that fits whole.
 TEST_F(Switch, ATooWideLineIsDrawnSmallerOrAsItsShorterText) {
     switch_.SetArrowEnabled(CSwitchControl::kLeftArrow, FALSE, FALSE);
     switch_.SetArrowEnabled(CSwitchControl::kRightArrow, FALSE, FALSE);
@@ -199,6 +200,7 @@ TEST_F(Switch, ATooWideLineIsDrawnSmallerOrAsItsShorterText) {
     SelectObject(dc, small);
     const int smallWidth = MeasureText(dc, title).cx;
     const int shortWidth = MeasureText(dc, u"Updated today").cx;
+    const int timeWidth = MeasureText(dc, u"10:15 AM").cx;
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
     DeleteFontHandles({&bold, &small});
@@ -221,6 +223,14 @@ TEST_F(Switch, ATooWideLineIsDrawnSmallerOrAsItsShorterText) {
     EXPECT_LE(status.last - status.first + 1, shortWidth + 1) << "the shorter text, at most as wide as in the smaller font";
     EXPECT_GT(status.last - status.first + 1, shortWidth / 2);
     EXPECT_NEAR((status.first + status.last) / 2, width / 2, 3) << "and centred";
+
+    // A picture's status: its day too wide as well, its time alone.
+    switch_.SetTexts(u"Africa", kLongName, FALSE);
+    switch_.SetShortSecondText(kLongName, FALSE);
+    switch_.AddShortSecondText(u"10:15 AM", TRUE);
+    Pump();
+    const Span time = TextColumns(RECT{between.left, kHeight / 2 + 2, between.right, kHeight});
+    EXPECT_NEAR(time.last - time.first + 1, timeWidth, 3) << "the first shorter text that fits, whole";
 }
 
 }  // namespace

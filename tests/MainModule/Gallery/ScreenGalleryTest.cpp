@@ -3,13 +3,15 @@
 // a PNG (into CE_GALLERY_DIR when set, for scripts/gallery, else into the build folder) and drawn with
 // the platform's text-fit log on. No text may leave its box or sit in an empty one, lose its beginning or
 // stand out at both sides, except a text that runs out only at its end where that end is the ellipsis its
-// shortening added (not one of its own, as in "Connecting...").
+// shortening added (not one of its own, as in "Connecting..."); and no shortened text may lose the value
+// it is there to show (the time of "Updated at 4:13 PM").
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -126,12 +128,52 @@ std::set<std::u16string> LanguageTexts(const Language& language) {
     return texts;
 }
 
-// A finding of the log that a screen may show: a text that runs out only at its end, where it ends in
-// the ellipsis that its shortening added. A text of the language files that ends in "..." of its own
-// ("Connecting...") was not shortened: cut, it is a fault; so is a text cut at its beginning or at both
-// sides, whatever it ends with.
-bool EndsInAddedEllipsis(const std::string& line, const std::set<std::u16string>& languageTexts) {
-    if (line.rfind("leaves\t", 0) != 0) {
+// A text of the language that shows a value ("Updated at %s"): what stands before its first
+// placeholder, and whether a placeholder ends it.
+struct ValueTemplate {
+    std::u16string head;
+    bool endsInValue;
+};
+
+std::vector<ValueTemplate> ValueTemplates(const std::set<std::u16string>& languageTexts) {
+    std::vector<ValueTemplate> templates;
+    for (const std::u16string& text : languageTexts) {
+        const size_t placeholder = text.find(u'%');
+        if (placeholder != std::u16string::npos && placeholder > 0 && placeholder + 1 < text.size() &&
+            std::isalpha(static_cast<unsigned char>(text[placeholder + 1]))) {
+            const size_t last = text.rfind(u'%');
+            templates.push_back(ValueTemplate{text.substr(0, placeholder), last + 2 == text.size()});
+        }
+    }
+    return templates;
+}
+
+// A shortened text that no longer shows the value it is there for: the beginning of a template with
+// a value, cut before the value ("Aktualisiert um..."), or cut in the value that ends it ("Updated at
+// 12:0..."). A kept part shorter than the template's first word may be anything's beginning.
+bool LosesItsValue(std::u16string kept, const std::vector<ValueTemplate>& templates) {
+    kept.erase(kept.find_last_not_of(u' ') + 1);
+    for (const ValueTemplate& t : templates) {
+        const size_t firstWord = std::min(t.head.find(u' '), t.head.size());
+        if (kept.size() >= firstWord && t.head.starts_with(kept)) {
+            return true;
+        }
+        if (t.endsInValue && kept.starts_with(t.head)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A finding of the log that a screen may show: a text that its shortening ended in an ellipsis,
+// drawn in its box ("shortened") or running out only at that end ("leaves"), that still shows the
+// value it is there for. A text of the language files that ends in "..." of its own ("Connecting...")
+// was not shortened: cut, it is a fault, whole it is no finding; a text cut at its beginning or at
+// both sides is a fault whatever it ends with.
+bool IsAllowedShortening(const std::string& line, const std::set<std::u16string>& languageTexts,
+                         const std::vector<ValueTemplate>& templates) {
+    const bool shortened = line.rfind("shortened\t", 0) == 0;
+    if (!shortened && line.rfind("leaves\t", 0) != 0) {
         return false;
     }
     const size_t text = line.find('\t');
@@ -139,13 +181,13 @@ bool EndsInAddedEllipsis(const std::string& line, const std::set<std::u16string>
     if (text == std::string::npos || end == std::string::npos) {
         return false;
     }
-    const std::string shown = line.substr(text + 1, end - text - 1);
-    if (languageTexts.count(ce::FromUtf8(shown)) != 0) {
-        return false;
+    const std::u16string shown = ce::FromUtf8(line.substr(text + 1, end - text - 1));
+    if (languageTexts.count(shown) != 0) {
+        return shortened;
     }
-    for (const std::string ellipsis : {"\xE2\x80\xA6", "..."}) {
-        if (shown.size() >= ellipsis.size() && shown.compare(shown.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0) {
-            return true;
+    for (const std::u16string ellipsis : {u"\u2026", u"..."}) {
+        if (shown.ends_with(ellipsis)) {
+            return !LosesItsValue(shown.substr(0, shown.size() - ellipsis.size()), templates);
         }
     }
     return false;
@@ -322,9 +364,11 @@ protected:
         const std::string log = OutputFolder() + "/" + Name(screen) + ".fit.log";
         std::ifstream in(log);
         const std::set<std::u16string> languageTexts = LanguageTexts(std::get<1>(GetParam()));
+        const std::vector<ValueTemplate> templates = ValueTemplates(languageTexts);
         std::vector<std::string> faults;
         for (std::string line; std::getline(in, line);) {
-            if (!EndsInAddedEllipsis(line, languageTexts) && std::find(faults.begin(), faults.end(), line) == faults.end()) {
+            if (!IsAllowedShortening(line, languageTexts, templates) &&
+                std::find(faults.begin(), faults.end(), line) == faults.end()) {
                 faults.push_back(line);
             }
         }
@@ -702,6 +746,32 @@ TEST_P(ScreenGalleryTest, TheGpsCityListAndTheMaps) {
         ScriptedScreen<CMapsDlg> region;
         Show("maps-region-" + std::to_string(i + 1), region, [](auto& d) { d.RunOverWindow(nullptr, nullptr, nullptr); });
     }
+}
+
+// The maps screen once its map came from the weather server, as Update map brings it: the header tells
+// the time of the picture.
+TEST_P(ScreenGalleryTest, TheMapsAfterAnUpdate) {
+    std::filesystem::copy_file(std::string(CE_TEST_BINARY_DIR) + "/data/MapDB.dat", device_.InstallFolder("MapDB.dat"),
+                               std::filesystem::copy_options::overwrite_existing);
+    WeatherServerProcess server{{"--date", "2026120912"}};
+    ASSERT_GT(server.Port(), 0);
+    ce::SetProfileString("hosts", "forecast.skyvane.example", "127.0.0.1:" + std::to_string(server.Port()));
+    ce::ReloadProfile();
+    GetSettings().connection = IID_DestNetInternet;
+    CMapsUpdater maps;
+    ASSERT_TRUE(maps.Initialize());
+    g_pMapsUpdater = &maps;
+    const std::u16string notUpdated = LocalizedText("IDS_NOT_UPDATED");
+    ScriptedScreen<CMapsDlg> map;
+    map.Then([](auto& d) { PostMessageW(d.GetHandle(), WM_COMMAND, CMapsDlg::kCmdUpdateMap, 0); },
+             Soon<ScriptedScreen<CMapsDlg>>([&](auto& d) {
+                 auto* header = static_cast<CSwitchControl*>(d.GetLayout()->FindControl(CMapsDlg::kHeaderId));
+                 return header != nullptr && !header->GetSecondText().empty() && header->GetSecondText() != notUpdated;
+             }));
+    Show("maps-updated", map, [](auto& d) { d.RunOverWindow(nullptr, nullptr, nullptr); });
+    maps.Shutdown();
+    g_pMapsUpdater = nullptr;
+    GetSettings() = CSettings();
 }
 
 // Every view while an update runs: the forecast server holds its replies, so the update stays under way
