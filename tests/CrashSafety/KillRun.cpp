@@ -27,6 +27,9 @@ constexpr uint64_t kSavesPerWindow = 4;
 constexpr uint64_t kFirstCallWindow = 40;
 // Saves of the first child that measure how long a save takes, before any kill is counted.
 constexpr uint32_t kMeasuringSaves = 20;
+// The saves whose every step has a power cut of its own: the first of a child's saves starts from a
+// disk where everything is synced, the second from what the first left unsynced.
+constexpr uint32_t kSavesCutAtEachStep = 2;
 
 bool HasEnded(pid_t child) {
     int status = 0;
@@ -148,10 +151,14 @@ bool KillRun::KillAtFileCall(uint32_t target) {
     return true;
 }
 
-// The child cuts its own power (and dies of SIGKILL) at the step; anything else is a failure.
 bool KillRun::CutAtRandomStep(std::string& failure) {
     uint64_t window = cutSaves_ == 0 ? kFirstCallWindow : cutSteps_ * kSavesPerWindow / cutSaves_;
-    const auto step = static_cast<uint32_t>(std::uniform_int_distribution<uint64_t>(1, std::max<uint64_t>(window, 2))(random_));
+    return CutAtStep(static_cast<uint32_t>(std::uniform_int_distribution<uint64_t>(1, std::max<uint64_t>(window, 2))(random_)),
+                     failure);
+}
+
+// The child cuts its own power (and dies of SIGKILL) at the step; anything else is a failure.
+bool KillRun::CutAtStep(uint32_t step, std::string& failure) {
     const uint32_t finishedBefore = progress_.Counters().finished.load();
     pid_t child = StartPowerCutSaver(step, static_cast<uint32_t>(random_()));
     if (child <= 0) {
@@ -178,14 +185,26 @@ bool KillRun::CutAtRandomStep(std::string& failure) {
     return true;
 }
 
-KillFigures KillRun::CutPower(SavedFile& file, uint32_t generation, uint32_t cuts) {
+KillFigures KillRun::CutPower(SavedFile& file, uint32_t generation, uint32_t randomCuts) {
     KillFigures figures;
     event_ = "power cut";
     if (!Begin(generation, figures)) {
         return figures;
     }
     const uint32_t savesBefore = progress_.Counters().saves.load();
-    while (figures.kills < cuts && CutAtRandomStep(figures.failure) && CheckAfterKill(file, figures, generation)) {
+    for (uint32_t step = 1;; ++step) {
+        const uint32_t finishedBefore = progress_.Counters().finished.load();
+        if (!CutAtStep(step, figures.failure)) {
+            break;
+        }
+        const uint32_t savesOfChild = progress_.Counters().finished.load() - finishedBefore;
+        ++figures.atEachStep;
+        if (!CheckAfterKill(file, figures, generation) || savesOfChild >= kSavesCutAtEachStep) {
+            break;
+        }
+    }
+    while (figures.failure.empty() && figures.kills < figures.atEachStep + randomCuts &&
+           CutAtRandomStep(figures.failure) && CheckAfterKill(file, figures, generation)) {
     }
     figures.saves = progress_.Counters().saves.load() - savesBefore;
     return figures;
