@@ -1,7 +1,7 @@
 // Every file the program writes, killed with SIGKILL at random points of its saves, and its power cut
-// at each file change of two saves and at random ones (the file layer's power-cut mode throws away or
-// tears what no sync system call made durable): after each the program's own reader must find the old
-// content or the new one, whole. CE_CRASH_KILLS sets the kills and the random cuts per file
+// twice at each file change of two saves and at random ones (the file layer's power-cut mode throws
+// away, reorders or tears what no sync system call made durable): after each the program's own reader
+// must find the old content or the new one, whole. CE_CRASH_KILLS sets the kills and the random cuts per file
 // (scripts/crash-safety runs 200 each); CE_CRASH_SEED repeats a run.
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ TEST_P(CrashSafety, FileHoldsTheOldOrTheNewContentAfterEveryPowerCut) {
     KillRun run(GetParam(), device.Root() + "/save-progress", seed);
     KillFigures figures = run.CutPower(*file, 1, randomCuts);
     std::cout << GetParam() << ": " << figures.kills << " power cuts (" << figures.atEachStep
-              << " one at each file change of two saves), " << figures.insideSave << " inside a save ("
+              << " of them two at each file change of two saves), " << figures.insideSave << " inside a save ("
               << figures.foundOld << " of them found the old content), " << figures.saves
               << " saves finished, seed " << seed << "\n";
     RecordProperty("power_cuts", static_cast<int>(figures.kills));
@@ -74,8 +74,9 @@ TEST_P(CrashSafety, FileHoldsTheOldOrTheNewContentAfterEveryPowerCut) {
 
     EXPECT_EQ(figures.failure, "") << "seed " << seed;
     EXPECT_EQ(figures.kills, figures.atEachStep + randomCuts);
-    // Two saves' changes, each at least a write and its sync, and the first change of the third save.
-    EXPECT_GE(figures.atEachStep, 5u);
+    // Two cuts at each of two saves' changes (each save at least a write and its sync) and at the first
+    // change of the third save.
+    EXPECT_GE(figures.atEachStep, 10u);
 }
 
 // The append that creates the render cache, killed before each of its file calls in turn: a kill after

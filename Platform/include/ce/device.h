@@ -88,8 +88,11 @@ CE_API void SetClockUnixMs(uint64_t unixMs);
 // unsynced names lost from some point on), and kills the process with SIGKILL. Syncs and renames are
 // seen only as the system calls themselves: the program passes its fsync, fdatasync and rename through
 // the two calls below (the crash-safety test program stands in for the host's functions), and
-// everything else counts as never synced.
-CE_API void SchedulePowerCut(uint32_t step, uint32_t seed);
+// everything else counts as never synced. With `writes` LastOnly each file keeps only the last of its
+// unsynced writes, the earlier ones lost: the order of writing back that a format pointing to data not
+// yet synced does not survive.
+enum class PowerCutWrites { Chosen, LastOnly };
+CE_API void SchedulePowerCut(uint32_t step, uint32_t seed, PowerCutWrites writes = PowerCutWrites::Chosen);
 // The host's fsync or fdatasync on `fd`, one change of the count above: when it returns success, the
 // file's data (or a folder's names) are on the disk from then on. Returns what `hostSync` returned.
 CE_API int PowerCutSyncCall(int fd, int (*hostSync)(int));

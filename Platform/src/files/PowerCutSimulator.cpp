@@ -96,10 +96,11 @@ PowerCutSimulator& PowerCutSimulator::Instance() {
     return *simulator;
 }
 
-void PowerCutSimulator::Schedule(uint32_t step, uint32_t seed) {
+void PowerCutSimulator::Schedule(uint32_t step, uint32_t seed, bool lastWriteOnly) {
     std::lock_guard guard(lock_);
     step_ = 0;
     cutAt_ = step;
+    lastWriteOnly_ = lastWriteOnly;
     random_.seed(seed);
     files_.clear();
     entries_.clear();
@@ -285,14 +286,20 @@ std::string PowerCutSimulator::ContentAfterCut(const FileRecord& record) {
     if (changes.empty()) {
         return content;
     }
+    if (lastWriteOnly_) {
+        ApplyWhole(content, changes.back());
+        return content;
+    }
     switch (std::uniform_int_distribution<int>(0, 3)(random_)) {
         case 0:  // nothing of it reached the disk
             break;
-        case 1:  // all of it did
-            for (const DataChange& change : changes) {
-                ApplyWhole(content, change);
+        case 1: {  // the last few did, the earlier ones not (written back out of order); at times all
+            size_t first = std::uniform_int_distribution<size_t>(0, changes.size() - 1)(random_);
+            for (size_t i = first; i < changes.size(); ++i) {
+                ApplyWhole(content, changes[i]);
             }
             break;
+        }
         case 2: {  // in order up to a write cut short
             size_t whole = std::uniform_int_distribution<size_t>(0, changes.size() - 1)(random_);
             for (size_t i = 0; i < whole; ++i) {
@@ -372,7 +379,9 @@ void PowerCutSimulator::Cut() {
 
 namespace ce {
 
-void SchedulePowerCut(uint32_t step, uint32_t seed) { detail::PowerCutSimulator::Instance().Schedule(step, seed); }
+void SchedulePowerCut(uint32_t step, uint32_t seed, PowerCutWrites writes) {
+    detail::PowerCutSimulator::Instance().Schedule(step, seed, writes == PowerCutWrites::LastOnly);
+}
 
 int PowerCutSyncCall(int fd, int (*hostSync)(int)) {
     using detail::PowerCutSimulator;

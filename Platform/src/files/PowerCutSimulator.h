@@ -8,11 +8,12 @@
 // can check what a reader then finds.
 //
 // What the cut leaves, chosen per file and per folder from the seed:
-//  - a file's unsynced writes: none of them, all, the first few with the next one torn at a 512-byte
-//    sector, or a random half of their sectors (a disk's cache writes back in any order);
+//  - a file's unsynced writes: none of them, the last few whole without the earlier ones (at times
+//    all), the first few with the next one torn at a 512-byte sector, or a random half of their
+//    sectors (a disk's cache writes back in any order);
 //  - a folder's unsynced name changes: the first few in order (a journal replays a prefix), the rest
 //    undone: a made name is gone, a rename is undone with the file it replaced back in place.
-// Syncs that returned success are kept whole. Changes made by other processes are not seen.
+// Or, when scheduled so, only each file's last unsynced write. Syncs that returned success are kept whole. Changes made by other processes are not seen.
 #pragma once
 
 #include <sys/types.h>
@@ -35,7 +36,7 @@ public:
     // The hooks' quick test: false until a cut is scheduled in this process.
     static bool Armed() { return armed_.load(std::memory_order_relaxed); }
 
-    void Schedule(uint32_t step, uint32_t seed);
+    void Schedule(uint32_t step, uint32_t seed, bool lastWriteOnly);
 
     // Each call is one step, made right before the change it names (on a regular file; others are
     // ignored). At the scheduled step the call does not return.
@@ -107,6 +108,7 @@ private:
     std::mutex lock_;
     uint32_t step_ = 0;
     uint32_t cutAt_ = 0;
+    bool lastWriteOnly_ = false;
     std::mt19937 random_;
     std::vector<FileRecord> files_;
     std::vector<EntryChange> entries_;
