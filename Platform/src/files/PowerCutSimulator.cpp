@@ -192,7 +192,7 @@ void PowerCutSimulator::BeforeFolderSync(const std::string&) {
     Step();
 }
 
-// Under the lock, so that no change of another thread is counted as synced before the call returned.
+// Under the lock: a change that another thread records while the host syncs must not count as synced.
 int PowerCutSimulator::SyncCall(int fd, int (*hostSync)(int)) {
     std::lock_guard guard(lock_);
     Step();

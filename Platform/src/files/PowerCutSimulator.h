@@ -13,7 +13,8 @@
 //    sectors (a disk's cache writes back in any order);
 //  - a folder's unsynced name changes: the first few in order (a journal replays a prefix), the rest
 //    undone: a made name is gone, a rename is undone with the file it replaced back in place.
-// Or, when scheduled so, only each file's last unsynced write. Syncs that returned success are kept whole. Changes made by other processes are not seen.
+// Or, when scheduled so, each file keeps only its last unsynced write. Syncs that returned success are
+// kept whole. Changes made by other processes are not seen.
 #pragma once
 
 #include <sys/types.h>
