@@ -1,7 +1,8 @@
 // Every file the program writes, killed with SIGKILL at random points of its saves, and its power cut
-// at random points of them (the file layer's power-cut mode throws away or tears what was not synced):
-// after each the program's own reader must find the old content or the new one, whole. CE_CRASH_KILLS
-// sets the kills and the cuts per file (scripts/crash-safety runs 200 each); CE_CRASH_SEED repeats a run.
+// twice at each file change of two saves and at random ones (the file layer's power-cut mode throws
+// away, reorders or tears what no sync system call made durable): after each the program's own reader
+// must find the old content or the new one, whole. CE_CRASH_KILLS sets the kills and the random cuts per file
+// (scripts/crash-safety runs 200 each); CE_CRASH_SEED repeats a run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -54,24 +55,28 @@ TEST_P(CrashSafety, FileHoldsTheOldOrTheNewContentAfterEveryKill) {
     EXPECT_GE(figures.insideSave * 4, figures.kills) << "too few kills landed inside a save";
 }
 
-// A child for each cut, which warms up and saves until the cut: 10 cuts take one or two seconds.
+// A child for each cut, which warms up and saves until the cut: some 0.1 to 0.2 s each.
 TEST_P(CrashSafety, FileHoldsTheOldOrTheNewContentAfterEveryPowerCut) {
-    const uint32_t cuts = FromEnvironment("CE_CRASH_KILLS", kDefaultKills);
+    const uint32_t randomCuts = FromEnvironment("CE_CRASH_KILLS", kDefaultKills);
     const uint32_t seed = FromEnvironment("CE_CRASH_SEED", std::random_device{}());
     std::unique_ptr<SavedFile> file = MakeSavedFile(GetParam());
     ASSERT_TRUE(file && file->Prepare());
     ASSERT_TRUE(file->Save(1));
 
     KillRun run(GetParam(), device.Root() + "/save-progress", seed);
-    KillFigures figures = run.CutPower(*file, 1, cuts);
-    std::cout << GetParam() << ": " << figures.kills << " power cuts, " << figures.insideSave << " inside a save ("
+    KillFigures figures = run.CutPower(*file, 1, randomCuts);
+    std::cout << GetParam() << ": " << figures.kills << " power cuts (" << figures.atEachStep
+              << " of them two at each file change of two saves), " << figures.insideSave << " inside a save ("
               << figures.foundOld << " of them found the old content), " << figures.saves
               << " saves finished, seed " << seed << "\n";
     RecordProperty("power_cuts", static_cast<int>(figures.kills));
     RecordProperty("inside_save", static_cast<int>(figures.insideSave));
 
     EXPECT_EQ(figures.failure, "") << "seed " << seed;
-    EXPECT_EQ(figures.kills, cuts);
+    EXPECT_EQ(figures.kills, figures.atEachStep + randomCuts);
+    // Two cuts at each of two saves' changes (each save at least a write and its sync) and at the first
+    // change of the third save.
+    EXPECT_GE(figures.atEachStep, 10u);
 }
 
 // The append that creates the render cache, killed before each of its file calls in turn: a kill after

@@ -27,6 +27,9 @@ constexpr uint64_t kSavesPerWindow = 4;
 constexpr uint64_t kFirstCallWindow = 40;
 // Saves of the first child that measure how long a save takes, before any kill is counted.
 constexpr uint32_t kMeasuringSaves = 20;
+// The saves whose every step has a power cut of its own: the first of a child's saves starts from a
+// disk where everything is synced, the second from what the first left unsynced.
+constexpr uint32_t kSavesCutAtEachStep = 2;
 
 bool HasEnded(pid_t child) {
     int status = 0;
@@ -38,10 +41,13 @@ bool HasEnded(pid_t child) {
 KillRun::KillRun(std::string kind, std::string progressPath, uint32_t seed)
     : kind_(std::move(kind)), progressPath_(std::move(progressPath)), progress_(progressPath_), random_(seed) {}
 
-pid_t KillRun::StartPowerCutSaver(uint32_t step, uint32_t seed) const {
+pid_t KillRun::StartPowerCutSaver(uint32_t step, uint32_t seed, bool lastWriteOnly) const {
     std::string program = "/proc/self/exe";
     std::vector<std::string> words = {program, "--save-loop", kind_, progressPath_, "cut", std::to_string(step),
                                       std::to_string(seed)};
+    if (lastWriteOnly) {
+        words.push_back("last-write");
+    }
     std::vector<char*> arguments;
     for (std::string& word : words) {
         arguments.push_back(word.data());
@@ -148,12 +154,16 @@ bool KillRun::KillAtFileCall(uint32_t target) {
     return true;
 }
 
-// The child cuts its own power (and dies of SIGKILL) at the step; anything else is a failure.
 bool KillRun::CutAtRandomStep(std::string& failure) {
     uint64_t window = cutSaves_ == 0 ? kFirstCallWindow : cutSteps_ * kSavesPerWindow / cutSaves_;
-    const auto step = static_cast<uint32_t>(std::uniform_int_distribution<uint64_t>(1, std::max<uint64_t>(window, 2))(random_));
+    return CutAtStep(static_cast<uint32_t>(std::uniform_int_distribution<uint64_t>(1, std::max<uint64_t>(window, 2))(random_)),
+                     false, failure);
+}
+
+// The child cuts its own power (and dies of SIGKILL) at the step; anything else is a failure.
+bool KillRun::CutAtStep(uint32_t step, bool lastWriteOnly, std::string& failure) {
     const uint32_t finishedBefore = progress_.Counters().finished.load();
-    pid_t child = StartPowerCutSaver(step, static_cast<uint32_t>(random_()));
+    pid_t child = StartPowerCutSaver(step, static_cast<uint32_t>(random_()), lastWriteOnly);
     if (child <= 0) {
         failure = "the saving child did not start";
         return false;
@@ -178,14 +188,37 @@ bool KillRun::CutAtRandomStep(std::string& failure) {
     return true;
 }
 
-KillFigures KillRun::CutPower(SavedFile& file, uint32_t generation, uint32_t cuts) {
+bool KillRun::CutAtEachStep(SavedFile& file, KillFigures& figures, uint32_t& generation) {
+    for (uint32_t step = 1;; ++step) {
+        bool pastTheSaves = false;
+        for (bool lastWriteOnly : {false, true}) {
+            const uint32_t finishedBefore = progress_.Counters().finished.load();
+            if (!CutAtStep(step, lastWriteOnly, figures.failure)) {
+                return false;
+            }
+            pastTheSaves = progress_.Counters().finished.load() - finishedBefore >= kSavesCutAtEachStep;
+            ++figures.atEachStep;
+            if (!CheckAfterKill(file, figures, generation)) {
+                return false;
+            }
+        }
+        if (pastTheSaves) {
+            return true;
+        }
+    }
+}
+
+KillFigures KillRun::CutPower(SavedFile& file, uint32_t generation, uint32_t randomCuts) {
     KillFigures figures;
     event_ = "power cut";
     if (!Begin(generation, figures)) {
         return figures;
     }
     const uint32_t savesBefore = progress_.Counters().saves.load();
-    while (figures.kills < cuts && CutAtRandomStep(figures.failure) && CheckAfterKill(file, figures, generation)) {
+    if (CutAtEachStep(file, figures, generation)) {
+        while (figures.kills < figures.atEachStep + randomCuts && CutAtRandomStep(figures.failure) &&
+               CheckAfterKill(file, figures, generation)) {
+        }
     }
     figures.saves = progress_.Counters().saves.load() - savesBefore;
     return figures;

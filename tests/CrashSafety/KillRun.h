@@ -19,6 +19,7 @@ namespace crash_test {
 struct KillFigures {
     uint32_t kills = 0;
     uint32_t atFileCall = 0;  // kills right before a file-changing system call
+    uint32_t atEachStep = 0;  // power cuts made at each step of a child's first saves in turn
     uint32_t insideSave = 0;  // kills that fell between a save's start and its end
     uint32_t saves = 0;       // saves the children finished
     uint32_t foundOld = 0;    // checks inside a save that found the old content (the save undone)
@@ -31,9 +32,12 @@ public:
 
     // The file must hold generation `generation` when the run starts.
     KillFigures Run(SavedFile& file, uint32_t generation, uint32_t kills);
-    // Cuts the power of a child again and again, each at a random one of its file layer's changes (up to a
-    // few saves' worth, counted as it goes), and has the file checked before the next child starts.
-    KillFigures CutPower(SavedFile& file, uint32_t generation, uint32_t cuts);
+    // Cuts the power of a child right before its file layer's first change, the next one before its
+    // second, and so on through every change of a child's first two saves and the first of its third,
+    // each change twice: once losing what the seed chooses, once keeping only each file's last unsynced
+    // write; then `randomCuts` more, each at a random change (up to a few saves' worth, counted as it
+    // goes). The file is checked after each cut, before the next child starts.
+    KillFigures CutPower(SavedFile& file, uint32_t generation, uint32_t randomCuts);
     // Kills a child right before its first file call, the next one before its second, and so on,
     // until a child finishes its first save before the call of its number; for a file that starts
     // over after every kill, this is a kill before each call of one save.
@@ -43,8 +47,11 @@ private:
     // False, with the failure said, when the progress shared with the child cannot be read.
     bool Begin(uint32_t generation, KillFigures& figures);
     pid_t StartSaver(bool traced) const;
-    pid_t StartPowerCutSaver(uint32_t step, uint32_t seed) const;
+    pid_t StartPowerCutSaver(uint32_t step, uint32_t seed, bool lastWriteOnly) const;
     bool CutAtRandomStep(std::string& failure);
+    bool CutAtStep(uint32_t step, bool lastWriteOnly, std::string& failure);
+    // The cuts at each step of CutPower; false, with the failure said, when one failed.
+    bool CutAtEachStep(SavedFile& file, KillFigures& figures, uint32_t& generation);
     bool WaitUntilSaving(pid_t child, uint32_t generation);
     bool KillAfterRandomDelay(uint32_t generation);
     bool KillAtRandomFileCall();

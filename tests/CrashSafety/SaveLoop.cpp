@@ -29,7 +29,8 @@ int RunSaveLoop(const std::string& kind, const std::string& progressPath, const 
         return 2;
     }
     if (end.powerCutStep != 0) {
-        ce::SchedulePowerCut(end.powerCutStep, end.powerCutSeed);
+        ce::SchedulePowerCut(end.powerCutStep, end.powerCutSeed,
+                             end.powerCutKeepsLastWriteOnly ? ce::PowerCutWrites::LastOnly : ce::PowerCutWrites::Chosen);
     }
     SaveCounters& counters = progress.Counters();
     for (;;) {

@@ -12,6 +12,7 @@ struct SaveEnd {
     // Non-zero: the file layer cuts the power right before its change of this number (ce::SchedulePowerCut).
     uint32_t powerCutStep = 0;
     uint32_t powerCutSeed = 0;
+    bool powerCutKeepsLastWriteOnly = false;  // ce::PowerCutWrites::LastOnly
 };
 
 // Returns only when a save fails (exit code 3) or it cannot start (2).

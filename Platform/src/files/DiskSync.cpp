@@ -6,8 +6,6 @@
 
 #include <cerrno>
 
-#include "files/PowerCutSimulator.h"
-
 namespace ce::detail {
 namespace {
 
@@ -31,9 +29,6 @@ std::string HostFolderOf(const std::string& path) {
 }
 
 bool SyncFileData(int fd) {
-    if (PowerCutSimulator::Armed()) {
-        PowerCutSimulator::Instance().BeforeDataSync(fd);
-    }
     return fdatasync(fd) == 0 || errno == EINVAL || errno == EROFS;
 }
 
@@ -42,9 +37,6 @@ void SyncFolder(const std::string& folder) {
     if (fd < 0) {
         return;
     }
-    if (PowerCutSimulator::Armed()) {
-        PowerCutSimulator::Instance().BeforeFolderSync(folder);
-    }
     fsync(fd);
     close(fd);
 }
@@ -52,9 +44,6 @@ void SyncFolder(const std::string& folder) {
 int RenameDurably(const std::string& from, const std::string& to) {
     if (int error = SyncDataAt(from)) {
         return error;
-    }
-    if (PowerCutSimulator::Armed()) {
-        PowerCutSimulator::Instance().BeforeRename(from, to);
     }
     if (rename(from.c_str(), to.c_str()) != 0) {
         return errno;

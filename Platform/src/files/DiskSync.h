@@ -1,7 +1,7 @@
 // What makes a change of the file layer survive a power cut: a file's data synced before its name
 // points to it, and a folder synced after a name in it changed. Every replace of the layer (MoveFileExW,
 // CopyFileW, the layer's own files) goes through RenameDurably, so its callers need no syncs of their
-// own. Each step is also one step of the power-cut test mode.
+// own. The power-cut test mode sees these steps as the system calls they make (ce::PowerCutSyncCall).
 #pragma once
 
 #include <string>

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 
 #include "ce/device.h"
@@ -35,6 +36,14 @@ std::optional<FileIdentity> RegularFileAt(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 ? RegularFile(info) : std::nullopt;
 }
+
+// The folder whose sync makes a change of the name durable; none (never synced) when it cannot be found.
+FileIdentity FolderOf(const std::string& path) {
+    struct stat info {};
+    return stat(HostFolderOf(path).c_str(), &info) == 0 ? FileIdentity{info.st_dev, info.st_ino} : FileIdentity{};
+}
+
+std::pair<dev_t, ino_t> Key(const FileIdentity& identity) { return {identity.device, identity.inode}; }
 
 std::string PathOf(int fd) {
     char target[4096];
@@ -87,10 +96,11 @@ PowerCutSimulator& PowerCutSimulator::Instance() {
     return *simulator;
 }
 
-void PowerCutSimulator::Schedule(uint32_t step, uint32_t seed) {
+void PowerCutSimulator::Schedule(uint32_t step, uint32_t seed, bool lastWriteOnly) {
     std::lock_guard guard(lock_);
     step_ = 0;
     cutAt_ = step;
+    lastWriteOnly_ = lastWriteOnly;
     random_.seed(seed);
     files_.clear();
     entries_.clear();
@@ -138,9 +148,9 @@ void PowerCutSimulator::RecordWrite(const FileIdentity& identity, const std::str
     Track(identity, path, readablePath).changes.push_back(std::move(change));
 }
 
-void PowerCutSimulator::RecordDataSync(const FileIdentity& identity) {
-    Step();
-    std::erase_if(files_, [&](const FileRecord& record) { return record.identity == identity; });
+void PowerCutSimulator::AddEntry(EntryKind kind, const std::string& from, const std::string& to,
+                                 std::optional<FileRecord> removed) {
+    entries_.push_back({kind, FolderOf(to), from, to, std::move(removed)});
 }
 
 void PowerCutSimulator::BeforeWrite(int fd, uint64_t offset, const void* data, size_t size) {
@@ -172,18 +182,32 @@ void PowerCutSimulator::BeforeTruncate(const std::string& path, uint64_t size) {
     }
 }
 
-void PowerCutSimulator::BeforeDataSync(int fd) {
+void PowerCutSimulator::BeforeDataSync(const std::string&) {
     std::lock_guard guard(lock_);
-    if (std::optional<FileIdentity> identity = RegularFileOf(fd)) {
-        RecordDataSync(*identity);
-    }
+    Step();
 }
 
-void PowerCutSimulator::BeforeDataSync(const std::string& path) {
+void PowerCutSimulator::BeforeFolderSync(const std::string&) {
     std::lock_guard guard(lock_);
-    if (std::optional<FileIdentity> identity = RegularFileAt(path)) {
-        RecordDataSync(*identity);
+    Step();
+}
+
+// Under the lock: a change that another thread records while the host syncs must not count as synced.
+int PowerCutSimulator::SyncCall(int fd, int (*hostSync)(int)) {
+    std::lock_guard guard(lock_);
+    Step();
+    int result = hostSync(fd);
+    struct stat info {};
+    if (result != 0 || fstat(fd, &info) != 0) {
+        return result;
     }
+    const FileIdentity synced{info.st_dev, info.st_ino};
+    if (S_ISREG(info.st_mode)) {
+        std::erase_if(files_, [&](const FileRecord& record) { return record.identity == synced; });
+    } else if (S_ISDIR(info.st_mode)) {
+        std::erase_if(entries_, [&](const EntryChange& change) { return change.folder == synced; });
+    }
+    return result;
 }
 
 void PowerCutSimulator::ForgetOnPowerCut(const std::string& path) {
@@ -196,34 +220,37 @@ void PowerCutSimulator::ForgetOnPowerCut(const std::string& path) {
 void PowerCutSimulator::BeforeCreate(const std::string& path) {
     std::lock_guard guard(lock_);
     Step();
-    entries_.push_back({EntryKind::Create, HostFolderOf(path), {}, path, std::nullopt});
+    AddEntry(EntryKind::Create, {}, path, std::nullopt);
 }
 
-void PowerCutSimulator::BeforeRename(const std::string& from, const std::string& to) {
+int PowerCutSimulator::RenameCall(const char* from, const char* to, int (*hostRename)(const char*, const char*)) {
     std::lock_guard guard(lock_);
     Step();
     std::optional<FileIdentity> moved = RegularFileAt(from);
     std::optional<FileIdentity> replaced = RegularFileAt(to);
     std::optional<FileRecord> removed = replaced && replaced != moved ? TakeAway(to) : std::nullopt;
+    if (hostRename(from, to) != 0) {
+        const int error = errno;
+        if (removed) {
+            files_.push_back(std::move(*removed));  // the target stays in place
+        }
+        errno = error;
+        return -1;
+    }
     for (FileRecord& record : files_) {
         if (record.path == from) {
             record.path = to;
         }
     }
-    entries_.push_back({EntryKind::Rename, HostFolderOf(to), from, to, std::move(removed)});
+    AddEntry(EntryKind::Rename, from, to, std::move(removed));
+    return 0;
 }
 
 void PowerCutSimulator::BeforeUnlink(const std::string& path) {
     std::lock_guard guard(lock_);
     Step();
     std::optional<FileRecord> removed = TakeAway(path);
-    entries_.push_back({EntryKind::Unlink, HostFolderOf(path), {}, path, std::move(removed)});
-}
-
-void PowerCutSimulator::BeforeFolderSync(const std::string& folder) {
-    std::lock_guard guard(lock_);
-    Step();
-    std::erase_if(entries_, [&](const EntryChange& change) { return change.folder == folder; });
+    AddEntry(EntryKind::Unlink, {}, path, std::move(removed));
 }
 
 void PowerCutSimulator::ApplyWhole(std::string& content, const DataChange& change) {
@@ -259,14 +286,20 @@ std::string PowerCutSimulator::ContentAfterCut(const FileRecord& record) {
     if (changes.empty()) {
         return content;
     }
+    if (lastWriteOnly_) {
+        ApplyWhole(content, changes.back());
+        return content;
+    }
     switch (std::uniform_int_distribution<int>(0, 3)(random_)) {
         case 0:  // nothing of it reached the disk
             break;
-        case 1:  // all of it did
-            for (const DataChange& change : changes) {
-                ApplyWhole(content, change);
+        case 1: {  // the last few did, the earlier ones not (written back out of order); at times all
+            size_t first = std::uniform_int_distribution<size_t>(0, changes.size() - 1)(random_);
+            for (size_t i = first; i < changes.size(); ++i) {
+                ApplyWhole(content, changes[i]);
             }
             break;
+        }
         case 2: {  // in order up to a write cut short
             size_t whole = std::uniform_int_distribution<size_t>(0, changes.size() - 1)(random_);
             for (size_t i = 0; i < whole; ++i) {
@@ -311,24 +344,25 @@ void PowerCutSimulator::UndoEntry(const EntryChange& change, const std::string& 
 // Files first, where they are now; then each folder's name changes undone from its last kept one on,
 // the latest first, so that a rename undone takes back a file already cut.
 void PowerCutSimulator::Cut() {
+    armed_ = false;  // the cut's own calls (its renames through the program's stand-in) are no steps
     for (const FileRecord& record : files_) {
         WriteContent(record.path, ContentAfterCut(record), Missing::Skip);
     }
     std::vector<std::string> removedContent(entries_.size());
-    std::map<std::string, size_t> changesIn;
+    std::map<std::pair<dev_t, ino_t>, size_t> changesIn;
     std::vector<size_t> positionInFolder(entries_.size());
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].removed) {
             removedContent[i] = ContentAfterCut(*entries_[i].removed);
         }
-        positionInFolder[i] = changesIn[entries_[i].folder]++;
+        positionInFolder[i] = changesIn[Key(entries_[i].folder)]++;
     }
-    std::map<std::string, size_t> keptIn;
+    std::map<std::pair<dev_t, ino_t>, size_t> keptIn;
     for (const auto& [folder, count] : changesIn) {
         keptIn[folder] = std::uniform_int_distribution<size_t>(0, count)(random_);
     }
     for (size_t i = entries_.size(); i-- > 0;) {
-        if (positionInFolder[i] >= keptIn[entries_[i].folder]) {
+        if (positionInFolder[i] >= keptIn[Key(entries_[i].folder)]) {
             UndoEntry(entries_[i], removedContent[i]);
         }
     }
@@ -345,6 +379,19 @@ void PowerCutSimulator::Cut() {
 
 namespace ce {
 
-void SchedulePowerCut(uint32_t step, uint32_t seed) { detail::PowerCutSimulator::Instance().Schedule(step, seed); }
+void SchedulePowerCut(uint32_t step, uint32_t seed, PowerCutWrites writes) {
+    detail::PowerCutSimulator::Instance().Schedule(step, seed, writes == PowerCutWrites::LastOnly);
+}
+
+int PowerCutSyncCall(int fd, int (*hostSync)(int)) {
+    using detail::PowerCutSimulator;
+    return PowerCutSimulator::Armed() ? PowerCutSimulator::Instance().SyncCall(fd, hostSync) : hostSync(fd);
+}
+
+int PowerCutRenameCall(const char* from, const char* to, int (*hostRename)(const char*, const char*)) {
+    using detail::PowerCutSimulator;
+    return PowerCutSimulator::Armed() ? PowerCutSimulator::Instance().RenameCall(from, to, hostRename)
+                                      : hostRename(from, to);
+}
 
 }  // namespace ce

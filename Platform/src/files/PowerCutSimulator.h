@@ -1,15 +1,20 @@
 // The file layer's power-cut test mode. Once a cut is scheduled, the layer tells it of every change it
-// is about to make to a file or a folder; it keeps, per file, what was written since the file's last
-// data sync and, per folder, the names made, moved and removed since the folder's last sync. Right
-// before the change of the scheduled step it leaves the disk as a power cut may (below) and kills the
-// process with SIGKILL, so that a test can check what a reader then finds.
+// is about to make to a file or a folder, and the program hands it its sync and rename system calls
+// (SyncCall, RenameCall: the crash-safety test program stands in for the host's fsync, fdatasync and
+// rename), so that a sync counts only when the host's call returned success on that very file or
+// folder. It keeps, per file, what was written since the file's last data sync and, per folder, the
+// names made, moved and removed since the folder's last sync. Right before the change of the scheduled
+// step it leaves the disk as a power cut may (below) and kills the process with SIGKILL, so that a test
+// can check what a reader then finds.
 //
 // What the cut leaves, chosen per file and per folder from the seed:
-//  - a file's unsynced writes: none of them, all, the first few with the next one torn at a 512-byte
-//    sector, or a random half of their sectors (a disk's cache writes back in any order);
+//  - a file's unsynced writes: none of them, the last few whole without the earlier ones (at times
+//    all), the first few with the next one torn at a 512-byte sector, or a random half of their
+//    sectors (a disk's cache writes back in any order);
 //  - a folder's unsynced name changes: the first few in order (a journal replays a prefix), the rest
 //    undone: a made name is gone, a rename is undone with the file it replaced back in place.
-// Syncs that the layer made are kept whole. Changes made by other processes are not seen.
+// Or, when scheduled so, each file keeps only its last unsynced write. Syncs that returned success are
+// kept whole. Changes made by other processes are not seen.
 #pragma once
 
 #include <sys/types.h>
@@ -32,7 +37,7 @@ public:
     // The hooks' quick test: false until a cut is scheduled in this process.
     static bool Armed() { return armed_.load(std::memory_order_relaxed); }
 
-    void Schedule(uint32_t step, uint32_t seed);
+    void Schedule(uint32_t step, uint32_t seed, bool lastWriteOnly);
 
     // Each call is one step, made right before the change it names (on a regular file; others are
     // ignored). At the scheduled step the call does not return.
@@ -40,13 +45,20 @@ public:
     void BeforeWrite(const std::string& path, uint64_t offset, const void* data, size_t size);
     void BeforeTruncate(int fd, uint64_t size);
     void BeforeTruncate(const std::string& path, uint64_t size);
-    void BeforeDataSync(int fd);
-    void BeforeDataSync(const std::string& path);
-    // Names in a folder: a new file, a rename (over the target when it exists), a removal.
+    // Names in a folder: a new file, a removal.
     void BeforeCreate(const std::string& path);
-    void BeforeRename(const std::string& from, const std::string& to);
     void BeforeUnlink(const std::string& path);
+    // A sync the caller is about to ask for: a step only. What it makes durable counts when the host's
+    // call returns (SyncCall).
+    void BeforeDataSync(const std::string& path);
     void BeforeFolderSync(const std::string& folder);
+
+    // The host's sync (fsync or fdatasync) made as one step: on success the descriptor's file has its
+    // data on the disk, or, for a folder, its names. Returns what the host's call returned.
+    int SyncCall(int fd, int (*hostSync)(int));
+    // The host's rename made as one step: on success it is a name change in the target's folder (over
+    // the target when it exists), undone by a cut until that folder is synced.
+    int RenameCall(const char* from, const char* to, int (*hostRename)(const char*, const char*));
     // A file whose content a power cut takes away (it reads as zeros after it, at its size): memory
     // that a program shares through a file, such as SQLite's log index.
     void ForgetOnPowerCut(const std::string& path);
@@ -67,7 +79,7 @@ private:
     enum class EntryKind { Create, Rename, Unlink };
     struct EntryChange {
         EntryKind kind;
-        std::string folder;
+        FileIdentity folder;  // whose sync makes the change durable
         std::string from;  // the old name of a rename
         std::string to;    // the name made, moved to or removed
         std::optional<FileRecord> removed;  // the file a rename replaced or an unlink removed
@@ -81,7 +93,7 @@ private:
     FileRecord* Find(const FileIdentity& identity);
     void RecordWrite(const FileIdentity& identity, const std::string& path, const std::string& readablePath,
                      DataChange change);
-    void RecordDataSync(const FileIdentity& identity);
+    void AddEntry(EntryKind kind, const std::string& from, const std::string& to, std::optional<FileRecord> removed);
     // The file's record, made from its present content (which a sync has made durable) when it has none.
     FileRecord& Track(const FileIdentity& identity, const std::string& path, const std::string& readablePath);
     // The record of the file at the path taken out of the table, for a name change that takes it away.
@@ -97,6 +109,7 @@ private:
     std::mutex lock_;
     uint32_t step_ = 0;
     uint32_t cutAt_ = 0;
+    bool lastWriteOnly_ = false;
     std::mt19937 random_;
     std::vector<FileRecord> files_;
     std::vector<EntryChange> entries_;
