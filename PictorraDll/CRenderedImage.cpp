@@ -1,6 +1,7 @@
 #include "CRenderedImage.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace {
@@ -144,10 +145,13 @@ bool CRenderedImage::Create(int width, int height) {
 }
 
 uint16_t* CRenderedImage::ColorRow(int y) const {
+    // Callers loop over the picture's rows, or over a region Blend checked to lie inside it.
+    assert(m_colorPlane.bits && y >= 0 && y < m_height);
     return reinterpret_cast<uint16_t*>(m_colorPlane.bits + size_t(m_height - 1 - y) * m_colorPlane.stride);
 }
 
 uint8_t* CRenderedImage::AlphaRow(int y) const {
+    assert(m_alphaPlane.bits && y >= 0 && y < m_height);
     return m_alphaPlane.bits + size_t(m_height - 1 - y) * m_alphaPlane.stride;
 }
 

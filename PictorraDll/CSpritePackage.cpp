@@ -1,6 +1,7 @@
 #include "CSpritePackage.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "CRenderedImage.h"
 #include "NamedMutex.h"
@@ -74,6 +75,8 @@ int CSpritePackage::AddImage(int index, int width, int height, int32_t key,
         return kNoImage;
     m_images.push_back(
         std::make_unique<RenderedImageItem>(RenderedImageItem{index, width, height, key, std::move(image)}));
+    // kMaxImages rows fit the handle's low 16 bits.
+    assert(m_images.size() - 1 <= 0xFFFF);
     return kHandleBase | int(m_images.size() - 1);
 }
 
@@ -124,7 +127,15 @@ bool CSpritePackage::CacheStore(int index, int width, int height, int32_t key, c
            m_cache->Store(uint32_t(index), uint32_t(width), uint32_t(height), uint32_t(key), pixels);
 }
 
+// A call after a quiet spell ends the run of renders before it: its pictures go to the cache file in
+// one append, rather than wait for the object's end.
+void CSpritePackage::PublishIfIdle() {
+    if (m_cache)
+        m_cache->PublishIfIdle(GetTickCount());
+}
+
 int CSpritePackage::Render(int index, int width, int height) {
+    PublishIfIdle();
     if (index < 0 || size_t(index) >= m_entries.size() || width <= 0 || height <= 0)
         return kNoImage;
     int found = FindImage(index, width, height);
@@ -153,6 +164,7 @@ int CSpritePackage::Render(int index, int width, int height) {
 }
 
 int CSpritePackage::Colorize(int handle, BYTE hue, BYTE saturation, SHORT shift) {
+    PublishIfIdle();
     const RenderedImageItem* item = Item(handle);
     if (!item)
         return kNoImage;

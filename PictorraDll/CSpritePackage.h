@@ -47,6 +47,7 @@ private:
     bool ReadEntry(int index, std::string& svg);
     bool CacheLoad(int index, int width, int height, int32_t key, std::unique_ptr<CRenderedImage>& image);
     bool CacheStore(int index, int width, int height, int32_t key, const CRenderedImage& image);
+    void PublishIfIdle();
     int AddImage(int index, int width, int height, int32_t key, std::unique_ptr<CRenderedImage> image);
     const RenderedImageItem* Item(int image) const;
     bool EnsureDrawSurface(int width, int height);
@@ -57,7 +58,8 @@ private:
     std::u16string m_cachePath;
     // Kept for the object's life, as the cache's is inside m_cache.
     std::unique_ptr<NamedMutex> m_packageMutex;
-    // Kept for the object's life: it remembers the cache's index between look-ups.
+    // Kept for the object's life: it remembers the cache's index between look-ups, and keeps new renders
+    // for the file until their batch ends (at the latest when the object is deleted).
     std::unique_ptr<RenderCacheFile> m_cache;
     HBITMAP m_drawSurface = nullptr;
     int m_drawWidth = 0;

@@ -1,7 +1,9 @@
 #include "RenderCacheFile.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
+#include <utility>
 
 #include "ByteOrder.h"
 #include "CByteBuffer.h"
@@ -34,10 +36,20 @@ bool BlobInside(const RenderCacheRecord& record, uint32_t indexOffset) {
     return record.blobSize > 0 && record.blobOffset >= 4 &&
            uint64_t(record.blobOffset) + record.blobSize <= indexOffset;
 }
+
+// An offset of the file as the format stores it, where the caller has kept the file below kMaxFileSize.
+uint32_t Offset32(uint64_t offset) {
+    assert(offset <= kMaxFileSize);
+    return uint32_t(offset);
+}
 }  // namespace
 
 RenderCacheFile::RenderCacheFile(std::u16string path)
     : m_path(std::move(path)), m_mutex(SpritePackageFile::MutexName(m_path)) {}
+
+RenderCacheFile::~RenderCacheFile() {
+    Publish();  // a batch that cannot be appended costs renders later, nothing more
+}
 
 std::u16string RenderCacheFile::CompactionPath(const std::u16string& cachePath) {
     const std::u16string extension = u".tmp";
@@ -78,7 +90,8 @@ bool RenderCacheFile::FirstAppendUnfinished(CFSFile& file) {
 }
 
 bool RenderCacheFile::ReadIndexAt(CFSFile& file, uint64_t fileSize, uint32_t offset, Index& index) {
-    if (offset < 4 || uint64_t(offset) + 4 > fileSize)
+    // Past kMaxFileSize lies nothing this code wrote; below it every offset up to the index is a LONG.
+    if (offset < 4 || offset > kMaxFileSize || uint64_t(offset) + 4 > fileSize)
         return false;
     if (!file.Seek(LONG(offset), FILE_BEGIN))
         return false;
@@ -101,7 +114,8 @@ bool RenderCacheFile::ReadIndexAt(CFSFile& file, uint64_t fileSize, uint32_t off
     return true;
 }
 
-const RenderCacheFile::Index* RenderCacheFile::CurrentIndex(CFSFile& file, uint64_t fileSize) {
+const RenderCacheFile::Index* RenderCacheFile::CurrentIndex(const NamedMutex::Lock& /*held*/, CFSFile& file,
+                                                            uint64_t fileSize) {
     if (!file.Seek(0, FILE_BEGIN))
         return nullptr;
     file.ClearError();
@@ -165,7 +179,7 @@ const RenderCacheRecord* RenderCacheFile::FindAfterReopening(uint32_t entry, uin
         return nullptr;
     uint64_t size = FileSize(m_reader);
     // A file too short to hold a picture, or an index that does not read, is a cache without the picture.
-    const Index* index = size > 8 ? CurrentIndex(m_reader, size) : nullptr;
+    const Index* index = size > 8 ? CurrentIndex(lock, m_reader, size) : nullptr;
     m_readAheadSize = 0;
     if (!index) {
         m_reader.Close();
@@ -175,9 +189,15 @@ const RenderCacheRecord* RenderCacheFile::FindAfterReopening(uint32_t entry, uin
 }
 
 const uint8_t* RenderCacheFile::BlobBytes(const RenderCacheRecord& record) {
+    const std::vector<RenderCacheRecord>& records = m_snapshot.index.records;
+    // FindRecord's answer: a row of the index the reader's handle leads to.
+    assert(m_snapshot.valid && m_reader.IsOpen() && &record >= records.data() &&
+           &record < records.data() + records.size());
     uint32_t indexOffset = m_snapshot.index.offset;
     if (!BlobInside(record, indexOffset))
         return nullptr;
+    // ReadIndexAt kept the index, and so every blob before it, below kMaxFileSize: the seek's LONG holds it.
+    assert(indexOffset <= kMaxFileSize);
     uint64_t begin = record.blobOffset, end = begin + record.blobSize;
     if (begin < m_readAheadOffset || end > m_readAheadOffset + m_readAheadSize) {
         // Blobs are mostly asked for in the order they were appended: one read brings the next ones
@@ -225,27 +245,35 @@ bool RenderCacheFile::Load(uint32_t entry, uint32_t width, uint32_t height, uint
     return found != nullptr;
 }
 
-// Blob, index, header word: until the last write the header still leads to the old index. The flush
+// Blobs, index, header word: until the last write the header still leads to the old index. The sync
 // before the header keeps a power cut from leaving a header whose index never reached the disk; the one
-// after it keeps the finished append.
-bool RenderCacheFile::AppendInPlace(CFSFile& file, Index& index, const std::vector<uint8_t>& blob) {
-    const RenderCacheRecord& added = index.records.back();
-    uint64_t newIndexOffset = uint64_t(added.blobOffset) + added.blobSize;
-    std::vector<uint8_t> header;
-    AppendLe32(header, uint32_t(newIndexOffset));
+// after it keeps the finished append. The batch's records end the index, its blobs back to back from
+// the first one's offset.
+bool RenderCacheFile::AppendInPlace(const NamedMutex::Lock& /*held*/, CFSFile& file, Index& index,
+                                    const std::vector<Waiting>& batch) {
+    assert(!batch.empty() && index.records.size() >= batch.size());
+    uint64_t blobsOffset = batch.front().record.blobOffset;
+    std::vector<uint8_t> bytes;
+    for (const Waiting& waiting : batch) {
+        assert(blobsOffset + bytes.size() == waiting.record.blobOffset);
+        bytes.insert(bytes.end(), waiting.blob.begin(), waiting.blob.end());
+    }
     uint32_t oldOffset = index.offset;
-    index.offset = uint32_t(newIndexOffset);
-    if (WriteAt(file, added.blobOffset, blob) && WriteAt(file, newIndexOffset, EncodeIndex(index)) &&
-        file.Flush() && WriteAt(file, 0, header) && file.Flush())
+    index.offset = Offset32(blobsOffset + bytes.size());
+    std::vector<uint8_t> table = EncodeIndex(index);
+    bytes.insert(bytes.end(), table.begin(), table.end());
+    std::vector<uint8_t> header;
+    AppendLe32(header, index.offset);
+    if (WriteAt(file, blobsOffset, bytes) && file.Flush() && WriteAt(file, 0, header) && file.Flush())
         return true;
     index.offset = oldOffset;
     return false;
 }
 
-// The live blobs, the new one and the index go into a new file, which replaces the cache by a rename:
+// The live blobs, the batch's and the index go into a new file, which replaces the cache by a rename:
 // a reader, and a process killed on the way, find either the old file or the whole new one.
-bool RenderCacheFile::Compact(CFSFile& file, uint64_t fileSize, const Index& index,
-                              const RenderCacheRecord& added, const std::vector<uint8_t>& blob) {
+bool RenderCacheFile::Compact(const NamedMutex::Lock& /*held*/, CFSFile& file, uint64_t fileSize,
+                              const Index& index, const std::vector<Waiting>& batch) {
     std::vector<uint8_t> old(fileSize);
     DWORD read = 0;
     if (!file.Seek(0, FILE_BEGIN) || !file.Read(old.data(), DWORD(fileSize), &read) || read != fileSize)
@@ -254,16 +282,20 @@ bool RenderCacheFile::Compact(CFSFile& file, uint64_t fileSize, const Index& ind
     Index compacted;
     std::vector<uint8_t> bytes(4);
     auto append = [&](RenderCacheRecord record, const uint8_t* data) {
-        record.blobOffset = uint32_t(bytes.size());
+        // No larger than the append it stands for, which Append kept below kMaxFileSize.
+        record.blobOffset = Offset32(bytes.size());
         bytes.insert(bytes.end(), data, data + record.blobSize);
         compacted.records.push_back(record);
     };
     for (const RenderCacheRecord& live : index.records) {
-        if (BlobInside(live, index.offset))
-            append(live, &old[live.blobOffset]);  // a record no look-up can use goes
+        if (!BlobInside(live, index.offset))
+            continue;  // a record no look-up can use goes
+        // ReadIndexAt found the index inside the file, and the blob lies before it.
+        assert(uint64_t(live.blobOffset) + live.blobSize <= old.size());
+        append(live, &old[live.blobOffset]);
     }
-    append(added, blob.data());
-    compacted.offset = uint32_t(bytes.size());
+    for (const Waiting& waiting : batch) append(waiting.record, waiting.blob.data());
+    compacted.offset = Offset32(bytes.size());
     std::vector<uint8_t> table = EncodeIndex(compacted);
     bytes.insert(bytes.end(), table.begin(), table.end());
     for (int i = 0; i < 4; ++i) bytes[i] = uint8_t(compacted.offset >> (8 * i));
@@ -273,6 +305,7 @@ bool RenderCacheFile::Compact(CFSFile& file, uint64_t fileSize, const Index& ind
     CFSFile out;
     bool written = out.Open(temporary.c_str(), CREATE_ALWAYS, GENERIC_WRITE, 0) && WriteAt(out, 0, bytes);
     out.Close();
+    // The rename syncs the new file's data before the name leads to it, and the folder after.
     if (!written || !MoveFileExW(temporary.c_str(), m_path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         DeleteFileW(temporary.c_str());  // if it stays, the next compaction writes over it
         return false;
@@ -295,7 +328,38 @@ bool RenderCacheFile::Store(uint32_t entry, uint32_t width, uint32_t height, uin
     if (ZlibCodec::Compress(raw.data(), raw.size(), blob, raw.size(), -1) != 0)
         return false;
 
+    m_lastStore = GetTickCount();
+    bool waits = std::any_of(m_batch.begin(), m_batch.end(), [&](const Waiting& waiting) {
+        const RenderCacheRecord& r = waiting.record;
+        return r.entry == entry && r.width == width && r.height == height && r.key == key;
+    });
+    if (!waits) {
+        // No larger than its raw pixels, which kMaxSide keeps below 4 GiB.
+        RenderCacheRecord record{entry, width, height, key, 0, uint32_t(blob.size())};
+        m_batchBytes += blob.size();
+        m_batch.push_back(Waiting{record, std::move(blob)});
+    }
+    if (m_batch.size() >= kBatchPictures || m_batchBytes >= kBatchBytes)
+        return Publish();
+    return true;
+}
+
+bool RenderCacheFile::Publish() {
+    if (m_batch.empty())
+        return true;
+    std::vector<Waiting> batch = std::exchange(m_batch, {});
+    m_batchBytes = 0;
     NamedMutex::Lock lock(m_mutex);
+    return Append(lock, batch);
+}
+
+void RenderCacheFile::PublishIfIdle(DWORD now) {
+    // Unsigned: right across the tick count's wrap.
+    if (!m_batch.empty() && now - m_lastStore >= kIdleMilliseconds)
+        Publish();
+}
+
+bool RenderCacheFile::Append(const NamedMutex::Lock& held, std::vector<Waiting>& batch) {
     // The file the reader has open may not be the one an append or a compaction changes.
     if (m_reader.IsOpen())
         m_reader.Close();
@@ -311,26 +375,36 @@ bool RenderCacheFile::Store(uint32_t entry, uint32_t width, uint32_t height, uin
     Index index;
     if (size >= 8 && !ReadIndex(file, size, index))
         return false;
-    if (index.Find(entry, width, height, key))
-        return true;  // another object or process stored it meanwhile
+    // Another object or process may have stored some of them meanwhile.
+    std::erase_if(batch, [&](const Waiting& waiting) {
+        const RenderCacheRecord& r = waiting.record;
+        return index.Find(r.entry, r.width, r.height, r.key) != nullptr;
+    });
+    if (batch.empty())
+        return true;
 
-    // The new blob goes after the current index, over whatever an interrupted append left there.
-    uint64_t blobOffset = size >= 8 ? index.End() : 4;
-    RenderCacheRecord added{entry, width, height, key, uint32_t(blobOffset), uint32_t(blob.size())};
-    uint64_t appendedEnd = blobOffset + blob.size() + 4 + (index.records.size() + 1) * kRecordSize;
+    // The new blobs go after the current index, over whatever an interrupted append left there.
+    uint64_t blobsOffset = size >= 8 ? index.End() : 4;
+    uint64_t blobsSize = 0;
+    for (const Waiting& waiting : batch) blobsSize += waiting.blob.size();
+    uint64_t appendedEnd = blobsOffset + blobsSize + 4 + (index.records.size() + batch.size()) * kRecordSize;
     if (appendedEnd > kMaxFileSize)
         return false;
-    uint64_t appendedSize = std::max(size, appendedEnd);
-    uint64_t liveSize = index.LiveSize() + blob.size() + kRecordSize;
-    if (appendedSize >= 2 * liveSize && Compact(file, size, index, added, blob))
+    uint64_t at = blobsOffset;
+    for (Waiting& waiting : batch) {
+        waiting.record.blobOffset = Offset32(at);
+        at += waiting.blob.size();
+    }
+    uint64_t liveSize = index.LiveSize() + blobsSize + batch.size() * kRecordSize;
+    if (std::max(size, appendedEnd) >= 2 * liveSize && Compact(held, file, size, index, batch))
         return true;
 
     // Appending in place is also what is left when a compaction could not replace the file.
     if (!file.IsOpen() &&
         !file.Open(m_path.c_str(), OPEN_EXISTING, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ))
         return false;
-    index.records.push_back(added);
-    if (!AppendInPlace(file, index, blob))
+    for (const Waiting& waiting : batch) index.records.push_back(waiting.record);
+    if (!AppendInPlace(held, file, index, batch))
         return false;
     Remember(file, index);
     return true;

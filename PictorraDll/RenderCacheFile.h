@@ -2,12 +2,20 @@
 // offset a u32 record count with 24-byte records (entry, width, height, colour key, blob offset, blob
 // size). Blobs inflate to width x height top-down 0xAARRGGBB words.
 //
-// An append writes the new blob after the current index, then a new index after the blob, and only
-// then the header word: until that last 4-byte write the file still leads to the old, intact index,
-// so an interrupted append loses only the picture it was adding. Nothing a committed header leads to
-// is ever written over, so each append leaves the index before it behind as dead space. Once the dead
-// space would reach half of the file, the append writes the live blobs, the new one and the index
-// into a new file beside it instead, which then takes the cache's place in one rename.
+// The cache only saves renders, so losing the last ones to a power cut costs renders, nothing more;
+// but it must never be read torn, and a disk sync costs milliseconds on a device's flash card. So a
+// store only compresses the picture and keeps it; the pictures kept are appended together, in one
+// operation under the cache's mutex, when a batch ends: the object is deleted, a batch is full, or a
+// run of renders is over (PublishIfIdle). Such an append writes the blobs after the current index, then
+// a new index after them, syncs, and only then writes the header word and syncs again: until that
+// 4-byte write the file still leads to the old, intact index, so an interrupted append loses only the
+// pictures it was adding, and once the header leads to the new index, what it leads to is on the disk.
+// Two syncs a batch, not two a picture.
+//
+// Nothing a committed header leads to is ever written over, so each append leaves the index before it
+// behind as dead space. Once the dead space would reach half of the file, the append writes the live
+// blobs, the new ones and the index into a new file beside it instead, which then takes the cache's
+// place in one rename.
 //
 // So the bytes a committed index leads to never change while that file exists: a look-up that finds
 // its record in the index this object read (under the cache's mutex) reads the blob through the
@@ -37,24 +45,44 @@ class RenderCacheFile {
 public:
     static constexpr uint32_t kPlainKey = 0xFFFFFFFF;
     static constexpr size_t kRecordSize = 24;
+    // A batch is appended once it holds this many pictures or compressed bytes: it is kept in memory
+    // until then, beside the pictures the package object holds anyway.
+    static constexpr size_t kBatchPictures = 64;
+    static constexpr size_t kBatchBytes = 256 * 1024;
+    // A run of renders is over when no store came for this long.
+    static constexpr DWORD kIdleMilliseconds = 2000;
 
     explicit RenderCacheFile(std::u16string path);
+    RenderCacheFile(const RenderCacheFile&) = delete;
+    RenderCacheFile& operator=(const RenderCacheFile&) = delete;
+    // Appends the batch still waiting.
+    ~RenderCacheFile();
 
     // The pixels of the first record with these four values, width x height top-down words that stay
     // valid until the next call on this object; null on a miss or a damaged record.
     const uint32_t* Load(uint32_t entry, uint32_t width, uint32_t height, uint32_t key);
     // The same, copied.
     bool Load(uint32_t entry, uint32_t width, uint32_t height, uint32_t key, std::vector<uint32_t>& pixels);
-    // Appends a render; true without writing when the same record is already there. A damaged index
-    // is left alone and the store fails.
+    // Compresses a render into the waiting batch, which is appended when full; false for a picture that
+    // does not compress into its own size. Look-ups find it once its batch is appended.
     bool Store(uint32_t entry, uint32_t width, uint32_t height, uint32_t key,
                const std::vector<uint32_t>& pixels);
+    // Appends the waiting batch: its pictures that the file does not hold yet, in one append. True when
+    // they are in the file (or none waited); a damaged index is left alone and the batch is dropped.
+    bool Publish();
+    // Publishes when a batch waits and no store came for kIdleMilliseconds before now (GetTickCount's).
+    void PublishIfIdle(DWORD now);
+    size_t WaitingPictures() const { return m_batch.size(); }
 
     // Where a compaction writes the new file before it replaces the cache: beside it, with a name the
     // uninstall step's "*.tmp" pattern also removes.
     static std::u16string CompactionPath(const std::u16string& cachePath);
 
 private:
+    struct Waiting {
+        RenderCacheRecord record;  // its blob offset is set when the batch is appended
+        std::vector<uint8_t> blob;
+    };
     struct Index {
         uint32_t offset = 4;
         std::vector<RenderCacheRecord> records;
@@ -73,7 +101,7 @@ private:
         Index index;
     };
 
-    const Index* CurrentIndex(CFSFile& file, uint64_t fileSize);
+    const Index* CurrentIndex(const NamedMutex::Lock& held, CFSFile& file, uint64_t fileSize);
     // The record in the index of the file the reader has open, opening the file that has the cache's
     // name and reading its index again first when the index does not hold the record.
     const RenderCacheRecord* FindRecord(uint32_t entry, uint32_t width, uint32_t height, uint32_t key);
@@ -87,14 +115,20 @@ private:
     static bool ReadIndexAt(CFSFile& file, uint64_t fileSize, uint32_t offset, Index& index);
     static bool WriteAt(CFSFile& file, uint64_t offset, const std::vector<uint8_t>& bytes);
     static std::vector<uint8_t> EncodeIndex(const Index& index);
-    static bool AppendInPlace(CFSFile& file, Index& index, const std::vector<uint8_t>& blob);
-    bool Compact(CFSFile& file, uint64_t fileSize, const Index& index, const RenderCacheRecord& added,
-                 const std::vector<uint8_t>& blob);
+    bool Append(const NamedMutex::Lock& held, std::vector<Waiting>& batch);
+    static bool AppendInPlace(const NamedMutex::Lock& held, CFSFile& file, Index& index,
+                              const std::vector<Waiting>& batch);
+    bool Compact(const NamedMutex::Lock& held, CFSFile& file, uint64_t fileSize, const Index& index,
+                 const std::vector<Waiting>& batch);
     void Remember(CFSFile& file, const Index& index);
 
     std::u16string m_path;
     NamedMutex m_mutex;
     Snapshot m_snapshot;
+    // Compressed renders not yet in the file, their blob bytes added up, and when the last came.
+    std::vector<Waiting> m_batch;
+    size_t m_batchBytes = 0;
+    DWORD m_lastStore = 0;
     // Open only while m_snapshot holds the index of the file it has open.
     CFSFile m_reader;
     // Bytes of the file the reader has open, m_readAheadSize of them from m_readAheadOffset on, in the

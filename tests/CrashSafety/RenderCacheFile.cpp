@@ -1,9 +1,9 @@
 // The render cache (.tmp) beside a sprite package, driven only through the sprite library's package
-// object, as the program drives it: each generation renders the picture at a size of its own, one
-// append to the cache. After a kill, a fresh package object must find every finished append in the
-// cache (with the package file moved away, so that only the cache can give the picture, and the cache
-// file unchanged by reading), draw each as a reference package draws it, and still take the next
-// append. The cache starts over after a few appends and after a couple of dozen in turn; the test makes
+// object, as the program drives it: each generation is a package object that renders the picture at a
+// size of its own and recolours it, and ends: one batch of two pictures, appended to the cache as the
+// object ends. After a kill, a fresh package object must find every finished batch in the cache (with
+// the package file moved away, so that only the cache can give the pictures, and the cache file
+// unchanged by reading), draw each as a reference package draws it, and still take the next batch. The cache starts over after a few appends and after a couple of dozen in turn; the test makes
 // the append that creates the file itself. As "render-first" every child makes that append instead,
 // and the cache starts over after every kill.
 #include <cstdlib>
@@ -32,7 +32,11 @@ constexpr uint32_t kLongCache = 24;
 
 using Package = std::unique_ptr<CSpritePackage>;
 
+// Loads the library on first use, as the program does.
 Package OpenPackage(const char16_t* path) {
+    if (!LoadSpriteLibrary()) {
+        return nullptr;
+    }
     Package package(NewSpriteObject());
     if (!package || !package->Open(path)) {
         return nullptr;
@@ -44,6 +48,10 @@ int SideOf(uint32_t generation) { return 96 + 8 * static_cast<int>(generation); 
 
 int PictureOf(CSpritePackage& package, uint32_t generation) {
     return package.Render(kEntry, SideOf(generation), SideOf(generation));
+}
+
+int RecolouredOf(CSpritePackage& package, int picture, uint32_t generation) {
+    return package.Colorize(picture, static_cast<BYTE>(40 * generation), 200, 10);
 }
 
 // The picture drawn onto a grey 32-bit surface.
@@ -100,13 +108,16 @@ public:
             std::filesystem::copy_file(std::string(CE_SKIN_DIR) + "/icons.pak", install + folder + "icons.pak",
                                        std::filesystem::copy_options::overwrite_existing, error);
         }
-        return LoadSpriteLibrary() && (reference_ = OpenPackage(kReferencePackage)) != nullptr;
+        return (reference_ = OpenPackage(kReferencePackage)) != nullptr;
     }
 
-    void WarmUp() override { OpenOnce(); }
+    void WarmUp() override { OpenPackage(kPackage); }
 
     bool Save(uint32_t generation) override {
-        return OpenOnce() && PictureOf(*package_, generation) != CSpritePackage::kNoImage;
+        Package package = OpenPackage(kPackage);
+        int picture = package ? PictureOf(*package, generation) : CSpritePackage::kNoImage;
+        return picture != CSpritePackage::kNoImage &&
+               RecolouredOf(*package, picture, generation) != CSpritePackage::kNoImage;
     }
 
     std::optional<uint32_t> Check(uint32_t finished, uint32_t started) override {
@@ -119,45 +130,51 @@ public:
             return std::nullopt;
         }
         if (!killsInFirstAppend_ && next < (longCache_ ? kLongCache : kShortCache)) {
-            package_.reset();
             return next;
         }
         longCache_ = !longCache_;
-        package_.reset();
         DeleteFileW(kCache);
         if (killsInFirstAppend_) {
             return 0;
         }
-        bool created = Save(1);
-        package_.reset();
-        return created ? std::optional<uint32_t>(1) : std::nullopt;
+        return Save(1) ? std::optional<uint32_t>(1) : std::nullopt;
     }
 
 protected:
-    // Every picture up to the generation comes from the cache, whole.
+    // Every picture up to the generation comes from the cache, whole: both of each batch. A recolouring
+    // the cache lacked would be made again from the plain picture and appended as the object ends: the
+    // file must not have changed by then.
     bool Holds(uint32_t generation) override {
-        Package fresh = OpenPackage(kPackage);
-        if (!fresh || !reference_) {
-            return false;
-        }
         const CByteBuffer before = CacheBytes();
-        if (!MoveFileW(kPackage, kPackageAway)) {
-            return false;
-        }
         bool found = true;
-        for (uint32_t g = 1; g <= generation && found; ++g) {
-            int picture = PictureOf(*fresh, g);
-            int expected = PictureOf(*reference_, g);
-            found = picture != CSpritePackage::kNoImage &&
-                    DrawnPixels(*fresh, picture, SideOf(g)) == DrawnPixels(*reference_, expected, SideOf(g));
+        {
+            Package fresh = OpenPackage(kPackage);
+            if (!fresh || !reference_ || !MoveFileW(kPackage, kPackageAway)) {
+                return false;
+            }
+            for (uint32_t g = 1; g <= generation && found; ++g) {
+                found = SameDrawing(*fresh, g);
+            }
         }
         return MoveFileW(kPackageAway, kPackage) && found && SameBytes(before, CacheBytes());
     }
 
 private:
-    bool OpenOnce() { return package_ || (LoadSpriteLibrary() && (package_ = OpenPackage(kPackage)) != nullptr); }
+    // The generation's plain and recoloured pictures drawn as the reference package draws them.
+    bool SameDrawing(CSpritePackage& fresh, uint32_t generation) {
+        const int side = SideOf(generation);
+        int picture = PictureOf(fresh, generation);
+        int expected = PictureOf(*reference_, generation);
+        if (picture == CSpritePackage::kNoImage ||
+            DrawnPixels(fresh, picture, side) != DrawnPixels(*reference_, expected, side)) {
+            return false;
+        }
+        int recoloured = RecolouredOf(fresh, picture, generation);
+        return recoloured != CSpritePackage::kNoImage &&
+               DrawnPixels(fresh, recoloured, side) ==
+                   DrawnPixels(*reference_, RecolouredOf(*reference_, expected, generation), side);
+    }
 
-    Package package_;
     Package reference_;
     const bool killsInFirstAppend_;
     bool longCache_ = false;

@@ -18,17 +18,24 @@ protected:
     void SetUp() override { WritePackage({kRedSquare, kHalfRed, kImagePicture}); }
 };
 
+// The object's renders reach the cache file together, as it ends.
 TEST_F(SpritePackage, OpenReadsTheIndexAndDerivesTheCachePath)
 {
-    CSpritePackage sprites;
-    ASSERT_TRUE(sprites.Open(package.c_str()));
-    EXPECT_EQ(sprites.GetCount(), 3u);
-    EXPECT_EQ(sprites.GetEntryWidth(0), 16);
-    EXPECT_EQ(sprites.GetEntryHeight(2), 16);
-    EXPECT_EQ(sprites.GetEntryWidth(-1), 0);
-    EXPECT_EQ(sprites.GetEntryHeight(3), 0);
-    ASSERT_NE(sprites.Render(0, 8, 8), -1);
-    EXPECT_TRUE(std::filesystem::exists(HostCache()));
+    {
+        CSpritePackage sprites;
+        ASSERT_TRUE(sprites.Open(package.c_str()));
+        EXPECT_EQ(sprites.GetCount(), 3u);
+        EXPECT_EQ(sprites.GetEntryWidth(0), 16);
+        EXPECT_EQ(sprites.GetEntryHeight(2), 16);
+        EXPECT_EQ(sprites.GetEntryWidth(-1), 0);
+        EXPECT_EQ(sprites.GetEntryHeight(3), 0);
+        ASSERT_NE(sprites.Render(0, 8, 8), -1);
+        ASSERT_NE(sprites.Render(1, 8, 8), -1);
+        EXPECT_FALSE(std::filesystem::exists(HostCache()));
+    }
+    std::vector<uint8_t> bytes = ReadHostFile(HostCache());
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(Le32(bytes, Le32(bytes, 0)), 2u);
 }
 
 TEST_F(SpritePackage, OpenRefusesEmptyOrOversizedIndexes)
@@ -181,14 +188,15 @@ TEST_F(SpritePackage, SecondOpenForgetsTheFirstPackagesPictures)
     EXPECT_EQ(sprites.GetCount(), 1u);
     EXPECT_EQ(sprites.FindImage(0, 8, 8), -1);
     EXPECT_EQ(sprites.GetImageWidth(red), 0);
+    EXPECT_TRUE(std::filesystem::exists(HostCache())) << "the first package's renders go as it is left";
     int blue = sprites.Render(0, 8, 8);
     Canvas canvas(8, 8, kWhite);
     sprites.Draw(blue, canvas.Dc(), 0, 0, 0, 0, 0, 0);
     EXPECT_EQ(canvas.At(4, 4), 0x001F);
-    EXPECT_TRUE(std::filesystem::exists(device.Fs("Data/misc.tmp")));
 
     // An open that fails leaves no package behind, not the last one's entries under the new path.
     EXPECT_FALSE(sprites.Open(u"\\Data\\missing.pak"));
+    EXPECT_TRUE(std::filesystem::exists(device.Fs("Data/misc.tmp")));
     EXPECT_EQ(sprites.GetCount(), 0u);
     EXPECT_EQ(sprites.GetImageWidth(blue), 0);
     EXPECT_EQ(sprites.Render(0, 8, 8), -1);

@@ -141,14 +141,48 @@ TEST_F(RenderCache, InterruptedAppendLeavesTheCacheReadable)
     EXPECT_EQ(pixels, Picture(2));
 }
 
-// 500 appends, each through the cache's lock and its file calls: some 5 s with the sanitizers.
+// Renders wait in memory until their batch ends, and then go to the file in one append: their blobs
+// back to back and one index after them. A batch ends when published, when full, and at the first call
+// after a quiet spell.
+TEST_F(RenderCache, ABatchWaitsInMemoryAndIsAppendedInOneGo)
+{
+    RenderCacheFile file(cache);
+    for (uint32_t entry = 0; entry < 5; ++entry) ASSERT_TRUE(file.Store(entry, 8, 8, kPlain, Picture(entry)));
+    EXPECT_FALSE(std::filesystem::exists(HostCache()));
+    ASSERT_TRUE(file.Publish());
+    std::vector<uint8_t> bytes = ReadHostFile(HostCache());
+    CacheLayout layout;
+    ASSERT_TRUE(ParseCache(bytes, layout));
+    EXPECT_EQ(layout.records.size(), 5u);
+    EXPECT_TRUE(layout.Packed());
+    EXPECT_EQ(bytes.size(), layout.IndexEnd());
+
+    const DWORD before = GetTickCount();
+    ASSERT_TRUE(file.Store(5, 8, 8, kPlain, Picture(5)));
+    file.PublishIfIdle(GetTickCount());
+    if (GetTickCount() - before < RenderCacheFile::kIdleMilliseconds) EXPECT_EQ(file.WaitingPictures(), 1u);
+    file.PublishIfIdle(GetTickCount() + RenderCacheFile::kIdleMilliseconds);
+    EXPECT_EQ(file.WaitingPictures(), 0u);
+
+    for (uint32_t entry = 6; entry < 6 + RenderCacheFile::kBatchPictures; ++entry)
+        ASSERT_TRUE(file.Store(entry, 8, 8, kPlain, Picture(entry)));
+    EXPECT_EQ(file.WaitingPictures(), 0u);
+    ASSERT_TRUE(ParseCache(ReadHostFile(HostCache()), layout));
+    EXPECT_EQ(layout.records.size(), 6 + RenderCacheFile::kBatchPictures);
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(RenderCacheFile(cache).Load(69, 8, 8, kPlain, pixels));
+    EXPECT_EQ(pixels, Picture(69));
+}
+
+// 500 appends of one picture each, through the cache's lock and its file calls: some 5 s with the
+// sanitizers.
 TEST_F(RenderCache, StaysBelowTwiceItsLiveSizeOverFiveHundredAppends)
 {
     RenderCacheFile file(cache);
     uint64_t before = 0;
     int compactions = 0;
     for (uint32_t entry = 0; entry < 500; ++entry) {
-        ASSERT_TRUE(file.Store(entry, 8, 8, kPlain, Picture(entry)));
+        ASSERT_TRUE(file.Store(entry, 8, 8, kPlain, Picture(entry)) && file.Publish());
         std::vector<uint8_t> bytes = ReadHostFile(HostCache());
         CacheLayout layout;
         ASSERT_TRUE(ParseCache(bytes, layout)) << "after " << entry + 1 << " appends";
@@ -188,7 +222,8 @@ TEST_F(RenderCache, LookUpsSeeWhatOthersAppendedAndCompacted)
     EXPECT_FALSE(reader.Load(1, 8, 8, kPlain, pixels));
 
     RenderCacheFile writer(cache);
-    for (uint32_t entry = 1; entry < 60; ++entry) ASSERT_TRUE(writer.Store(entry, 8, 8, kPlain, Picture(entry + 1)));
+    for (uint32_t entry = 1; entry < 60; ++entry)
+        ASSERT_TRUE(writer.Store(entry, 8, 8, kPlain, Picture(entry + 1)) && writer.Publish());
     CacheLayout layout;
     ASSERT_TRUE(ParseCache(ReadHostFile(HostCache()), layout));
     for (uint32_t entry : {0u, 1u, 30u, 59u, 2u, 1u}) {  // in append order, and back from a read ahead
@@ -196,10 +231,10 @@ TEST_F(RenderCache, LookUpsSeeWhatOthersAppendedAndCompacted)
         EXPECT_EQ(pixels, Picture(entry + 1)) << entry;
     }
     // The reader's own append is seen by the writer, and the writer's next one by the reader.
-    ASSERT_TRUE(reader.Store(60, 8, 8, kPlain, Picture(61)));
+    ASSERT_TRUE(reader.Store(60, 8, 8, kPlain, Picture(61)) && reader.Publish());
     ASSERT_TRUE(writer.Load(60, 8, 8, kPlain, pixels));
     EXPECT_EQ(pixels, Picture(61));
-    ASSERT_TRUE(writer.Store(61, 8, 8, kPlain, Picture(62)));
+    ASSERT_TRUE(writer.Store(61, 8, 8, kPlain, Picture(62)) && writer.Publish());
     ASSERT_TRUE(reader.Load(61, 8, 8, kPlain, pixels));
     EXPECT_EQ(pixels, Picture(62));
     // The file the reader has open can be deleted; what the reader found in it stays readable, and a
@@ -242,7 +277,7 @@ TEST_F(RenderCache, AppendsInPlaceWhenTheCompactedFileCannotBeWritten)
 {
     std::filesystem::create_directories(HostCompaction());  // a folder where the new file would go
     RenderCacheFile file(cache);
-    for (uint32_t entry = 0; entry < 40; ++entry) ASSERT_TRUE(file.Store(entry, 8, 8, kPlain, Picture(entry)));
+    for (uint32_t entry = 0; entry < 40; ++entry) ASSERT_TRUE(file.Store(entry, 8, 8, kPlain, Picture(entry)) && file.Publish());
     std::vector<uint8_t> bytes = ReadHostFile(HostCache());
     CacheLayout layout;
     ASSERT_TRUE(ParseCache(bytes, layout));
@@ -250,7 +285,7 @@ TEST_F(RenderCache, AppendsInPlaceWhenTheCompactedFileCannotBeWritten)
     EXPECT_GT(bytes.size(), 2 * layout.LiveSize());
 
     std::filesystem::remove(HostCompaction());
-    ASSERT_TRUE(file.Store(40, 8, 8, kPlain, Picture(40)));
+    ASSERT_TRUE(file.Store(40, 8, 8, kPlain, Picture(40)) && file.Publish());
     bytes = ReadHostFile(HostCache());
     ASSERT_TRUE(ParseCache(bytes, layout));
     EXPECT_TRUE(layout.Packed());
@@ -307,7 +342,9 @@ TEST_F(RenderCache, DamagedIndexesAndBlobsAreMissesAndAreNotWrittenOver)
         std::vector<uint32_t> pixels;
         EXPECT_FALSE(File().Load(0, 8, 8, kPlain, pixels)) << d.what;
         if (d.at == 0 || d.at == index) {
-            EXPECT_FALSE(File().Store(1, 8, 8, kPlain, Picture(2))) << d.what;
+            RenderCacheFile file(cache);
+            EXPECT_TRUE(file.Store(1, 8, 8, kPlain, Picture(2))) << d.what;
+            EXPECT_FALSE(file.Publish()) << d.what;
             EXPECT_EQ(ReadHostFile(HostCache()), bytes) << d.what;
         }
     }
@@ -396,20 +433,27 @@ int CheckWholeFile(const std::vector<uint8_t>& bytes, bool& unfinished)
     return int(layout.records.size());
 }
 
-// The child's part: appends pictures from `first` on, and says so on `ready` once the first is in.
+// Pictures appended together: a kill must leave all of them or none.
+constexpr uint32_t kBatch = 3;
+
+// The child's part: appends batches of pictures from `first` on, and says so on `ready` once the first
+// batch is in.
 [[noreturn]] void AppendUntilKilled(int ready, uint32_t first)
 {
     RenderCacheFile file(u"\\Data\\icons.tmp");
     for (uint32_t entry = first; entry < first + 100000; ++entry) {
         if (!file.Store(entry, 8, 8, kPlain, EntryPicture(entry))) _exit(3);
-        if (entry == first && write(ready, "+", 1) != 1) _exit(4);
+        if ((entry - first) % kBatch != kBatch - 1) continue;
+        if (!file.Publish()) _exit(5);
+        if (entry == first + kBatch - 1 && write(ready, "+", 1) != 1) _exit(4);
     }
     _exit(0);
 }
 }  // namespace kill_test
 
-// A child appends pictures one after the other and is killed at a random moment of its appends;
-// each time the cache must read whole, with every append that had finished before still there.
+// A child appends batches of pictures one after the other and is killed at a random moment of its
+// appends; each time the cache must read whole, with every append that had finished before still
+// there and no batch in part.
 // The child is forked, not started afresh, so that 200 kills take seconds: this process must not
 // talk to the device before the kills, or the child would share its connection.
 TEST(RenderCacheKill, AnAppendKilledAtAnyPointLeavesTheCacheWhole)
@@ -438,7 +482,7 @@ TEST(RenderCacheKill, AnAppendKilledAtAnyPointLeavesTheCacheWhole)
             AppendUntilKilled(ready[1], uint32_t(committed));
         }
         close(ready[1]);
-        // Once the child's first append has finished, it is killed somewhere in one of the next.
+        // Once the child's first batch is in, it is killed somewhere in one of the next.
         pollfd started{ready[0], POLLIN, 0};
         char sign = 0;
         bool appending = poll(&started, 1, 60000) == 1 && read(ready[0], &sign, 1) == 1;
@@ -451,7 +495,8 @@ TEST(RenderCacheKill, AnAppendKilledAtAnyPointLeavesTheCacheWhole)
 
         bool unfinished = false;
         int count = CheckWholeFile(ReadHostFile(device.Fs("Data/icons.tmp")), unfinished);
-        ASSERT_GE(count, committed + 1) << "kill " << kills << ", seed " << seed;
+        ASSERT_GE(count, committed + int(kBatch)) << "kill " << kills << ", seed " << seed;
+        ASSERT_EQ(uint32_t(count - committed) % kBatch, 0u) << "a batch in part; kill " << kills << ", seed " << seed;
         committed = count;
         unfinishedAppends += unfinished;
         compactionsCut += std::filesystem::exists(device.Fs("Data/icons~.tmp"));

@@ -36,21 +36,26 @@ int main(int argc, char** argv) {
     std::ofstream(root + "/sprite_package/fixture.pak", std::ios::binary)
         .write(reinterpret_cast<const char*>(package.data()), static_cast<std::streamsize>(package.size()));
     int n = 0;
+    // The sprite object appends its renders to the cache as it ends: each is copied after that.
     for (const fuzz::RenderedSize& size : fuzz::kCachedSizes) {
         device.Remove("Data/fixture.tmp");
-        CSpritePackage sprites;
-        if (!sprites.Open(u"\\Data\\fixture.pak")) {
-            std::fprintf(stderr, "fuzz_sprite_seeds: the fixture package does not open\n");
-            return 1;
+        {
+            CSpritePackage sprites;
+            if (!sprites.Open(u"\\Data\\fixture.pak")) {
+                std::fprintf(stderr, "fuzz_sprite_seeds: the fixture package does not open\n");
+                return 1;
+            }
+            fuzz::RenderAndDraw(sprites, size.entry, size.width, size.height);
         }
-        fuzz::RenderAndDraw(sprites, size.entry, size.width, size.height);
         CopyCache(root + "/render_cache/one-" + std::to_string(n++) + ".tmp");
     }
     device.Remove("Data/fixture.tmp");
-    CSpritePackage sprites;
-    sprites.Open(u"\\Data\\fixture.pak");
-    for (const fuzz::RenderedSize& size : fuzz::kCachedSizes) {
-        fuzz::RenderAndDraw(sprites, size.entry, size.width, size.height);
+    {
+        CSpritePackage sprites;
+        sprites.Open(u"\\Data\\fixture.pak");
+        for (const fuzz::RenderedSize& size : fuzz::kCachedSizes) {
+            fuzz::RenderAndDraw(sprites, size.entry, size.width, size.height);
+        }
     }
     CopyCache(root + "/render_cache/all.tmp");
     return 0;

@@ -1,7 +1,8 @@
 // Time to render the weather pictures at the skin's sizes (a fresh parse + render of the SVG text, alone
 // and with the picture the package object hands out made from it), and what a picture costs the sprite
 // package object beside it: a hit in its memory list, a hit in the render cache on disk by a new
-// object, and a miss (read, parse, render and store). A named mutex take
+// object, and a miss: the first render with an empty cache (read, parse, render, store, and the
+// object's end, which appends its renders to the cache file with the syncs that keep it whole). A named mutex take
 // and release on the cache's name is measured in the same run, so that the disk hit can also be read
 // without the mutex's cost. The table at the end gives the medians per picture and the ratios.
 #include <benchmark/benchmark.h>
@@ -180,7 +181,8 @@ void NewObjects(benchmark::State& state, Timed timed)
 void DiskHitInNewObject(benchmark::State& state) { NewObjects(state, Timed::Hits); }
 void OpenAndDelete(benchmark::State& state) { NewObjects(state, Timed::OpenAndDelete); }
 
-// A new object and no cache: every picture is read from the package, parsed, rendered and stored.
+// A new object and no cache: every picture is read from the package, parsed, rendered and stored, and
+// the object appends them to the cache file as it ends.
 void Miss(benchmark::State& state)
 {
     BenchDevice device;
@@ -255,14 +257,15 @@ private:
     {
         double mutex = Median("CacheMutexTakeAndRelease", "", time);
         std::printf("\nMedian %s time per picture, us (named mutex take + release: %.1f us)\n", clock, mutex);
-        std::printf("%5s %8s %8s %8s %8s %8s %8s %8s %12s %13s %18s\n", "size", "render", "picture", "memory",
-                    "disk", "disk-mx", "open+del", "miss", "disk/render", "disk/picture", "(disk-mx)/picture");
+        std::printf("%5s %8s %8s %8s %8s %8s %8s %8s %12s %13s %18s %13s\n", "size", "render", "picture", "memory",
+                    "disk", "disk-mx", "open+del", "miss", "disk/render", "disk/picture", "(disk-mx)/picture",
+                    "miss/picture");
         for (const char* size : {"32", "64", "128"}) {
             double render = Median("RenderWeatherPictures", size, time), picture = Median("FreshPictures", size, time);
-            double disk = Median("DiskHitInNewObject", size, time);
-            std::printf("%5s %8.1f %8.1f %8.2f %8.1f %8.1f %8.1f %8.1f %12.2f %13.2f %18.2f\n", size, render, picture,
-                        Median("MemoryHit", size, time), disk, disk - mutex, Median("OpenAndDelete", size, time),
-                        Median("Miss", size, time), disk / render, disk / picture, (disk - mutex) / picture);
+            double disk = Median("DiskHitInNewObject", size, time), miss = Median("Miss", size, time);
+            std::printf("%5s %8.1f %8.1f %8.2f %8.1f %8.1f %8.1f %8.1f %12.2f %13.2f %18.2f %13.2f\n", size, render,
+                        picture, Median("MemoryHit", size, time), disk, disk - mutex, Median("OpenAndDelete", size, time),
+                        miss, disk / render, disk / picture, (disk - mutex) / picture, miss / picture);
         }
     }
     void PrintFaults() const
