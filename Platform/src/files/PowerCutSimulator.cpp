@@ -182,16 +182,6 @@ void PowerCutSimulator::BeforeTruncate(const std::string& path, uint64_t size) {
     }
 }
 
-void PowerCutSimulator::BeforeDataSync(const std::string&) {
-    std::lock_guard guard(lock_);
-    Step();
-}
-
-void PowerCutSimulator::BeforeFolderSync(const std::string&) {
-    std::lock_guard guard(lock_);
-    Step();
-}
-
 // Under the lock: a change that another thread records while the host syncs must not count as synced.
 int PowerCutSimulator::SyncCall(int fd, int (*hostSync)(int)) {
     std::lock_guard guard(lock_);

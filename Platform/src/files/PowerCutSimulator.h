@@ -48,11 +48,6 @@ public:
     // Names in a folder: a new file, a removal.
     void BeforeCreate(const std::string& path);
     void BeforeUnlink(const std::string& path);
-    // A sync the caller is about to ask for: a step only. What it makes durable counts when the host's
-    // call returns (SyncCall).
-    void BeforeDataSync(const std::string& path);
-    void BeforeFolderSync(const std::string& folder);
-
     // The host's sync (fsync or fdatasync) made as one step: on success the descriptor's file has its
     // data on the disk, or, for a folder, its names. Returns what the host's call returned.
     int SyncCall(int fd, int (*hostSync)(int));

@@ -6,7 +6,6 @@
 #include <mutex>
 #include <string>
 
-#include "files/DiskSync.h"
 #include "files/PowerCutSimulator.h"
 
 namespace ce::detail {
@@ -18,8 +17,7 @@ constexpr char kName[] = "ce-registry";
 struct RegistryFile {
     sqlite3_file base;
     sqlite3_file* host;
-    std::string* path;     // empty for SQLite's nameless temporary files
-    bool folderUnsynced;   // a log this file made: the host syncs its folder at its first sync
+    std::string* path;  // empty for SQLite's nameless temporary files
 };
 
 sqlite3_vfs* HostVfs() {
@@ -56,16 +54,8 @@ int Truncate(sqlite3_file* file, sqlite3_int64 size) {
     return Host(file)->pMethods->xTruncate(Host(file), size);
 }
 
-int Sync(sqlite3_file* file, int flags) {
-    if (Watched(file)) {
-        Simulator().BeforeDataSync(*Of(file)->path);
-        if (Of(file)->folderUnsynced) {
-            Simulator().BeforeFolderSync(HostFolderOf(*Of(file)->path));
-        }
-    }
-    Of(file)->folderUnsynced = false;
-    return Host(file)->pMethods->xSync(Host(file), flags);
-}
+// The power-cut test mode sees the host's syncs themselves, as the test program stands in for fsync.
+int Sync(sqlite3_file* file, int flags) { return Host(file)->pMethods->xSync(Host(file), flags); }
 
 int FileSize(sqlite3_file* file, sqlite3_int64* size) { return Host(file)->pMethods->xFileSize(Host(file), size); }
 int Lock(sqlite3_file* file, int level) { return Host(file)->pMethods->xLock(Host(file), level); }
@@ -103,11 +93,6 @@ const sqlite3_io_methods kMethods = {3,         Close,      Read,        Write, 
                                      SectorSize, DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier,
                                      ShmUnmap,  Fetch,      Unfetch};
 
-bool MakesLog(int flags) {
-    return (flags & SQLITE_OPEN_CREATE) &&
-           (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_SUPER_JOURNAL | SQLITE_OPEN_WAL));
-}
-
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     RegistryFile* ours = Of(file);
     ours->base.pMethods = nullptr;
@@ -123,7 +108,6 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
         return result;
     }
     ours->path = new std::string(std::move(path));
-    ours->folderUnsynced = made && MakesLog(flags);
     ours->base.pMethods = &kMethods;
     return SQLITE_OK;
 }
@@ -131,9 +115,6 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
 int Delete(sqlite3_vfs*, const char* name, int syncFolder) {
     if (PowerCutSimulator::Armed()) {
         Simulator().BeforeUnlink(name);
-        if (syncFolder) {
-            Simulator().BeforeFolderSync(HostFolderOf(name));
-        }
     }
     return HostVfs()->xDelete(HostVfs(), name, syncFolder);
 }
