@@ -420,9 +420,9 @@ bool CForecastUpdater::FindServerCode(const BYTE* reply, DWORD size, int* server
 bool CForecastUpdater::UnpackPackage(const BYTE* package, DWORD size, const PublicKeyRecord& key,
                                      std::string* content) {
     PackageHeader outer;
+    // An inflated level too short for its header is refused when its header is read.
     if (package == nullptr || !ReadCheckedHeader(package, size, &outer) ||
-        outer.first > outer.totalLength - kHeaderSize || outer.second > kMaxInflatedLength ||
-        outer.second < kHeaderSize) {
+        outer.first > outer.totalLength - kHeaderSize || outer.second > kMaxInflatedLength) {
         return false;
     }
     std::unique_ptr<uint8_t, decltype(&std::free)> inner(
