@@ -160,18 +160,18 @@ constexpr size_t kExpansionFactor = 4;
 constexpr size_t kExpansionFloor = size_t(1) << 20;
 
 // What the SAX callbacks reach: the parser, the XML context that holds the declared entities, and the
-// count of the text handed out so far against its bound.
+// replacement text of the entities handed out so far against its bound.
 struct SaxTarget {
     SvgParser* parser = nullptr;
     xmlParserCtxtPtr context = nullptr;
-    size_t delivered = 0;
+    size_t expanded = 0;
     size_t bound = 0;
     bool overflowed = false;
 
-    // Counts the bytes of one callback; past the bound the parse ends here.
+    // Counts the replacement text of one reference; past the bound the parse ends here.
     bool Admit(size_t bytes) {
-        delivered += bytes;
-        if (delivered <= bound)
+        expanded += bytes;
+        if (expanded <= bound)
             return true;
         overflowed = true;
         xmlStopParser(context);
@@ -183,15 +183,9 @@ SaxTarget& TargetOf(void* target) {
     return *static_cast<SaxTarget*>(target);
 }
 
-size_t AttributeBytes(const xmlChar** attrs) {
-    size_t bytes = 0;
-    for (const xmlChar** at = attrs; at && *at; ++at)
-        bytes += std::strlen(reinterpret_cast<const char*>(*at));
-    return bytes;
-}
-
+// Past the bound nothing more reaches the parser: libxml2 may still finish the entity it is in.
 void OnSaxStart(void* target, const xmlChar* name, const xmlChar** attrs) {
-    if (!TargetOf(target).Admit(AttributeBytes(attrs)))
+    if (TargetOf(target).overflowed)
         return;
     TargetOf(target).parser->StartElement(reinterpret_cast<const char*>(name),
                                           SvgAttributes(reinterpret_cast<const char* const*>(attrs)));
@@ -201,7 +195,7 @@ void OnSaxEnd(void* target, const xmlChar*) {
         TargetOf(target).parser->EndElement();
 }
 void OnSaxCharacters(void* target, const xmlChar* text, int length) {
-    if (!TargetOf(target).Admit(size_t(length)))
+    if (TargetOf(target).overflowed)
         return;
     TargetOf(target).parser->Characters(
         std::string_view(reinterpret_cast<const char*>(text), size_t(length)));
@@ -209,11 +203,18 @@ void OnSaxCharacters(void* target, const xmlChar* text, int length) {
 // Entities declared in the document's own DTD, as drawing programs write them; libxml2 keeps them
 // during a SAX parse and expands them within its limits. Entities of other files are never handed
 // out, so that a picture cannot make the parser read anything but itself.
+// libxml2 asks here for every reference, in text, in attribute values and inside other entities, before
+// it expands it, so each one counts its replacement text here: the nested ones are asked for in turn, and
+// the sum is all the text the entities make. Counting what the callbacks receive instead would come too
+// late, since all the attribute values of an element are expanded before the element is handed out.
 xmlEntityPtr OnSaxGetEntity(void* target, const xmlChar* name) {
-    xmlEntityPtr entity = xmlSAX2GetEntity(TargetOf(target).context, name);
+    SaxTarget& sax = TargetOf(target);
+    if (sax.overflowed)
+        return nullptr;
+    xmlEntityPtr entity = xmlSAX2GetEntity(sax.context, name);
     bool inside = entity && (entity->etype == XML_INTERNAL_GENERAL_ENTITY ||
                              entity->etype == XML_INTERNAL_PREDEFINED_ENTITY);
-    return inside ? entity : nullptr;
+    return inside && sax.Admit(size_t(std::max(entity->length, 0))) ? entity : nullptr;
 }
 // Nothing is printed: a document in error reaches the caller as not well-formed.
 void OnSaxMessage(void*, const char*, ...) {}

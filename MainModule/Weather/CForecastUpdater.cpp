@@ -1,5 +1,6 @@
 #include "Weather/CForecastUpdater.h"
 
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -183,6 +184,8 @@ bool CForecastUpdater::Start(const std::vector<std::u16string>& locationIds, boo
 }
 
 bool CForecastUpdater::StartWorker() {
+    // Start marks the run before its thread exists, so that a short run cannot end before it is marked.
+    assert(m_running);
     DWORD threadId = 0;
     HANDLE thread = CreateThread(nullptr, 0, ThreadProc, this, 0, &threadId);
     if (thread == nullptr) {
@@ -232,6 +235,8 @@ DWORD CForecastUpdater::ThreadProc(LPVOID self) {
 // The listeners hear of the end once the updater is idle and the update lock is free, so that a
 // listener may start the next run at once.
 void CForecastUpdater::RunOnce() {
+    // Marked by Start before this thread could get here; only the end of this run below clears it.
+    assert(m_running);
     HANDLE updateLock = CreateMutexW(nullptr, TRUE, kUpdateMutexName);
     bool ran = updateLock != nullptr && GetLastError() != ERROR_ALREADY_EXISTS;
     int result = kResultSuccess;
@@ -261,6 +266,8 @@ int CForecastUpdater::UpdateWorker() {
     {
         std::lock_guard guard(m_lock);
         connection = m_connection;
+        // One run at a time (Start refuses while running), and a run forgets its downloader before it ends.
+        assert(m_downloader == nullptr);
         m_downloader = &downloader;
     }
     struct Forget {
@@ -420,9 +427,9 @@ bool CForecastUpdater::FindServerCode(const BYTE* reply, DWORD size, int* server
 bool CForecastUpdater::UnpackPackage(const BYTE* package, DWORD size, const PublicKeyRecord& key,
                                      std::string* content) {
     PackageHeader outer;
+    // An inflated level too short for its header is refused when its header is read.
     if (package == nullptr || !ReadCheckedHeader(package, size, &outer) ||
-        outer.first > outer.totalLength - kHeaderSize || outer.second > kMaxInflatedLength ||
-        outer.second < kHeaderSize) {
+        outer.first > outer.totalLength - kHeaderSize || outer.second > kMaxInflatedLength) {
         return false;
     }
     std::unique_ptr<uint8_t, decltype(&std::free)> inner(

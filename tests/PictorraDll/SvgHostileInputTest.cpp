@@ -70,6 +70,28 @@ TEST(SvgHostileInput, LongUseChainsAndDeepNestingDoNotExhaustTheStack)
     EXPECT_NE(RenderStatus(Doc(nested)), SvgStatus::Success);
 }
 
+TEST(SvgHostileInput, EntitiesStandForAtMostAFewTimesThePictureInTextAndInAttributeValues)
+{
+    // One long entity named over and over, which libxml2's own limits let through: 120 KB of picture that
+    // would make 600 MB of text, in the text of an element or in the attribute values of one element,
+    // which libxml2 expands all before it hands the element out.
+    const std::string wide = "<!DOCTYPE svg [<!ENTITY w '" + std::string(100'000, 'w') + "'>]>";
+    std::string uses;
+    for (int i = 0; i < 100; ++i) uses += "&w;";
+    std::string text, attributes;
+    for (int i = 0; i < 60; ++i) {
+        text += uses;
+        attributes += " a" + std::to_string(i) + "='" + uses + "'";
+    }
+    for (const std::string& content : {"<text>" + text + "</text>", "<rect width='1' height='1'" + attributes + "/>"}) {
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(RenderStatus(wide + Doc(content)), SvgStatus::ParseError) << content.substr(0, 20);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << content.substr(0, 20);
+    }
+    // Within the bound (1 MiB for a small picture) the same entity is still written out.
+    EXPECT_EQ(RenderStatus(wide + Doc("<text>" + uses.substr(0, 8 * 3) + "</text>")), SvgStatus::Success);
+}
+
 TEST(SvgHostileInput, HugeSizesAndFineDashesStayCheap)
 {
     auto start = std::chrono::steady_clock::now();

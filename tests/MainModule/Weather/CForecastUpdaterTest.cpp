@@ -2,18 +2,22 @@
 // the virtual clock.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "InstalledDevice.h"
+#include "PackageSigner.h"
+#include "SignedPackage.h"
 #include "Weather/CCityList.h"
 #include "Weather/CForecastUpdater.h"
-#include "Weather/Crc32.h"
 #include "WeatherServerProcess.h"
 #include "ce/com.h"
 #include "ce/connmgr.h"
@@ -316,31 +320,137 @@ TEST_F(ForecastUpdater, AListenerLeavingDuringTheEndStillLetsTheLastOneHearIt) {
     updater.RemoveListener(&windowDelegate);
 }
 
-TEST(ForecastPackage, StatedLengthsBeyondTheDataOrLimitAreRefused) {
-    auto header = [](uint32_t total, uint32_t zlibLength, uint32_t inflated, const std::string& body) {
-        std::string bytes(20, '\0');
-        auto put = [&](size_t at, uint32_t v) {
-            for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
-        };
-        put(4, total);
-        put(8, zlibLength);
-        put(12, inflated);
-        put(16, ComputeCrc32(0, reinterpret_cast<const uint8_t*>(body.data()), body.size()));
-        put(0, ComputeCrc32(0, reinterpret_cast<const uint8_t*>(bytes.data()) + 4, 16));
-        return bytes + body;
-    };
-    PublicKeyRecord key{};
-    std::string content;
-    std::string body(64, 'x');
-    std::string huge = header(84, 64, 4 * 1024 * 1024 + 1, body);
-    EXPECT_FALSE(CForecastUpdater::UnpackPackage(reinterpret_cast<const BYTE*>(huge.data()),
-                                                 static_cast<DWORD>(huge.size()), key, &content));
-    std::string longer = header(184, 64, 100, body);
-    EXPECT_FALSE(CForecastUpdater::UnpackPackage(reinterpret_cast<const BYTE*>(longer.data()),
-                                                 static_cast<DWORD>(longer.size()), key, &content));
-    std::string shortHeader = huge.substr(0, 12);
-    EXPECT_FALSE(CForecastUpdater::UnpackPackage(reinterpret_cast<const BYTE*>(shortHeader.data()), 12, key, &content));
+// A signed package as the forecast server makes it, and the same with one field changed and its header sealed
+// again, so that only the check of that field can refuse it.
+class ForecastPackage : public ::testing::Test {
+protected:
+    static constexpr char kContent[] = "<FORECAST LOCATIONID=\"DEBE0001\"/>";
 
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(signer.LoadPrivateKey(std::string(CE_SOURCE_DIR) + "/tools/weather-server/signing-key.pem", error))
+            << error;
+        const std::vector<unsigned char> modulus = signer.PublicModulus();
+        const std::vector<unsigned char> exponent = signer.PublicExponent();
+        ASSERT_EQ(modulus.size(), sizeof key.modulus);
+        key.bits = 1024;
+        std::memcpy(key.modulus, modulus.data(), modulus.size());
+        std::memcpy(key.exponent + sizeof key.exponent - exponent.size(), exponent.data(), exponent.size());
+    }
+
+    std::string Inner(const std::string& content) const { return SignedPackage::Inner(content, signer.Sign(content)); }
+
+    static uint32_t Word(const std::string& level, size_t offset) {
+        uint32_t value = 0;
+        for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(level[offset + i]);
+        return value;
+    }
+    static std::string WithWord(std::string level, size_t offset, uint32_t value, bool sealHeader = true) {
+        for (int i = 0; i < 4; ++i) level[offset + i] = static_cast<char>(value >> (8 * i));
+        return sealHeader ? WithWord(level, 0, SignedPackage::Crc32(level, 4, 16), false) : level;
+    }
+    static std::string WithBodyCrc(const std::string& level) {
+        return WithWord(level, 16, SignedPackage::Crc32(level, SignedPackage::kHeaderSize,
+                                                        level.size() - SignedPackage::kHeaderSize));
+    }
+
+    // In a buffer of its own size, so that a read past the package's end is caught.
+    bool Unpack(const std::string& package, std::string* content = nullptr) const {
+        std::vector<BYTE> bytes(package.begin(), package.end());
+        std::string unpacked;
+        bool ok = CForecastUpdater::UnpackPackage(bytes.data(), static_cast<DWORD>(bytes.size()), key, &unpacked);
+        if (content != nullptr) *content = unpacked;
+        return ok;
+    }
+
+    PackageSigner signer;
+    PublicKeyRecord key{};
+};
+
+// The largest single allocation while the action runs; nothing where the allocator cannot tell (without the
+// address sanitizer, whose hooks are the only way to see it).
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                          void (*)(const volatile void*));
+std::atomic<bool> g_watchingAllocations{false};
+std::atomic<size_t> g_largestAllocation{0};
+
+template <class Action>
+std::optional<size_t> LargestAllocationDuring(Action action) {
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(
+        [](const volatile void*, size_t size) {
+            size_t seen = g_largestAllocation.load();
+            while (g_watchingAllocations && size > seen && !g_largestAllocation.compare_exchange_weak(seen, size)) {
+            }
+        },
+        [](const volatile void*) {});
+    g_largestAllocation = 0;
+    g_watchingAllocations = true;
+    action();
+    g_watchingAllocations = false;
+    return hooked ? std::optional<size_t>(g_largestAllocation) : std::nullopt;
+}
+#else
+template <class Action>
+std::optional<size_t> LargestAllocationDuring(Action action) {
+    action();
+    return std::nullopt;
+}
+#endif
+
+TEST_F(ForecastPackage, AZlibLengthBeyondTheBodyIsRefusedByTheLengthCheck) {
+    const std::string outer = SignedPackage::Outer(Inner(kContent));
+    std::string content;
+    ASSERT_TRUE(Unpack(outer, &content));
+    EXPECT_EQ(content, kContent);
+    // zlib stops at the end of its stream, so nothing but the length check sees a stated length past the body.
+    const auto body = static_cast<uint32_t>(outer.size() - SignedPackage::kHeaderSize);
+    EXPECT_FALSE(Unpack(WithWord(outer, 8, body + 1)));
+    EXPECT_FALSE(Unpack(WithWord(outer, 8, 0xFFFFFFFF)));
+}
+
+TEST_F(ForecastPackage, AnInflatedLengthPastTheBoundIsRefusedBeforeItIsAllocated) {
+    // A valid package that inflates to a little more than the bound: every other check would pass it.
+    EXPECT_FALSE(Unpack(SignedPackage::Outer(Inner(std::string(CForecastUpdater::kMaxInflatedLength, 'x')))));
+    // A small package that states 4 GB: refused before a buffer of that size is asked for.
+    const std::string stating4GB = WithWord(SignedPackage::Outer(Inner(kContent)), 12, 0xFFFFFFFF);
+    std::optional<size_t> largest = LargestAllocationDuring([&] { EXPECT_FALSE(Unpack(stating4GB)); });
+    if (largest) {
+        EXPECT_LT(*largest, CForecastUpdater::kMaxInflatedLength);
+    }
+}
+
+// Each package below is damaged where only one check can see it: removing any check lets one through (or
+// reads past a buffer, which the address sanitizer stops).
+TEST_F(ForecastPackage, EachChecksumAndLengthRefusesWhatOnlyItCatches) {
+    const std::string inner = Inner(kContent);
+    const std::string outer = SignedPackage::Outer(inner);
+    ASSERT_TRUE(Unpack(outer));
+    std::string checksumDamaged = outer;
+    checksumDamaged.back() ^= 0x01;  // the stream's own checksum, read after all of its data
+    const std::pair<const char*, std::string> cases[] = {
+        {"outer header CRC", WithWord(outer, 0, Word(outer, 0) ^ 1, false)},
+        {"outer body CRC", WithWord(outer, 16, Word(outer, 16) ^ 1)},
+        {"inner header CRC", SignedPackage::Outer(WithWord(inner, 0, Word(inner, 0) ^ 1, false))},
+        {"inner body CRC", SignedPackage::Outer(WithWord(inner, 16, Word(inner, 16) ^ 1))},
+        {"fewer bytes than a header", outer.substr(0, 12)},
+        {"total length below the header's", WithWord(outer, 4, 19)},
+        {"total length beyond the bytes at hand", WithWord(outer, 4, static_cast<uint32_t>(outer.size() + 1))},
+        {"stream shorter than its stated inflated length",
+         WithWord(outer, 12, static_cast<uint32_t>(inner.size() + 16))},
+        {"stream that zlib refuses", WithBodyCrc(checksumDamaged)},
+        {"signature of other content", SignedPackage::Outer(SignedPackage::Inner(kContent, signer.Sign("<FORECAST/>")))},
+        {"content and signature longer than the inner level",
+         SignedPackage::Outer(WithWord(inner, 8, Word(inner, 8) + Word(inner, 12)))},
+    };
+    for (const auto& [damage, package] : cases) {
+        EXPECT_FALSE(Unpack(package)) << damage;
+    }
+    std::string content;
+    EXPECT_FALSE(CForecastUpdater::UnpackPackage(nullptr, 100, key, &content));
+}
+
+TEST(ForecastReply, AServerPageGivesTheNumberAfterItsTitleUpToItsFirstZeroByte) {
     int code = 0;
     const char page[] = "<html><title>2007</title>";
     EXPECT_TRUE(CForecastUpdater::FindServerCode(reinterpret_cast<const BYTE*>(page), sizeof page - 1, &code));
