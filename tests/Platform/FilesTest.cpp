@@ -152,9 +152,11 @@ TEST_F(FilesTest, DeleteMoveAndCopy) {
 
     EXPECT_FALSE(CopyFileW(u"\\Temp\\one.txt", u"\\Temp\\two.txt", TRUE));
     EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
+    device.WriteHostFile(device.Fs("Temp/two.txt.tmp"), "somebody's");  // the copy's scratch name is taken
     ASSERT_TRUE(CopyFileW(u"\\Temp\\one.txt", u"\\Temp\\two.txt", FALSE));
     EXPECT_EQ(ReadHost(device.Fs("Temp/two.txt")), "one");
-    EXPECT_FALSE(std::filesystem::exists(device.Fs("Temp/two.txt.tmp")));
+    EXPECT_EQ(ReadHost(device.Fs("Temp/two.txt.tmp")), "somebody's");
+    EXPECT_FALSE(std::filesystem::exists(device.Fs("Temp/two.txt.tmp1")));
 
     ASSERT_TRUE(SetFileAttributesW(u"\\Temp\\two.txt", FILE_ATTRIBUTE_READONLY));
     EXPECT_TRUE(GetFileAttributesW(u"\\Temp\\two.txt") & FILE_ATTRIBUTE_READONLY);
