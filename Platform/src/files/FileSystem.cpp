@@ -68,19 +68,35 @@ bool CopyContents(int from, int to) {
     }
 }
 
-// Copies into "<target>.tmp" and renames it over the target, so readers never see half a copy.
+// A new file beside the target, "<target>.tmp" or the first "<target>.tmpN" that is not there: a file
+// of that name is somebody's, never overwritten.
+int CreateFreshBeside(const std::string& target, mode_t mode, std::string& temporary) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = target + ".tmp" + (attempt == 0 ? "" : std::to_string(attempt));
+        if (access(temporary.c_str(), F_OK) == 0) {
+            continue;
+        }
+        if (PowerCutSimulator::Armed()) {
+            PowerCutSimulator::Instance().BeforeCreate(temporary);
+        }
+        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Copies into a new file beside the target and renames it over the target, so readers never see half a
+// copy.
 DWORD CopyHostFile(const std::string& source, const std::string& target, const struct stat& info) {
     int from = open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (from < 0) {
         return ErrorFromErrno(errno);
     }
-    std::string temporary = target + ".tmp";
-    if (PowerCutSimulator::Armed() && access(temporary.c_str(), F_OK) != 0) {
-        PowerCutSimulator::Instance().BeforeCreate(temporary);
-    } else if (PowerCutSimulator::Armed()) {
-        PowerCutSimulator::Instance().BeforeTruncate(temporary, 0);
-    }
-    int to = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, info.st_mode & 0777);
+    std::string temporary;
+    int to = CreateFreshBeside(target, info.st_mode & 0777, temporary);
     if (to < 0) {
         DWORD error = ErrorFromErrno(errno);
         close(from);
