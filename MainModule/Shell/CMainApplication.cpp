@@ -58,7 +58,9 @@ void Log(const char* mode, LogFields fields) {
 // The end of an update run, with the cities the server had no data for.
 void LogUpdateResult(const char* mode, int result) {
     LogFields fields = {{"event", "update"}, {"result", std::to_string(result)}};
-    std::u16string withoutData = g_pForecastUpdater != nullptr ? g_pForecastUpdater->GetCitiesWithoutData() : u"";
+    std::u16string withoutData = g_pForecastUpdater != nullptr
+                                     ? CForecastUpdater::JoinCityNames(g_pForecastUpdater->GetCitiesWithoutData())
+                                     : u"";
     if (result == CForecastUpdater::kResultNoWeatherData && !withoutData.empty()) {
         fields.emplace_back("no data for", ce::ToUtf8(withoutData));
     }
