@@ -247,6 +247,8 @@ const std::array<const char*, kLocalizationKeyCount> kLocalizationKeys = {
     "IDS_SECOND",
     "IDS_MINUTE",
     "IDS_CITY_LIST_DAMAGED_TMPL",
+    "IDS_CITY_LIST_NOT_SAVED",
+    "IDS_ERROR_NO_WEATHER_DATA_CITIES",
 };
 
 const std::array<LocalizationTemplate, 13> kLocalizationTemplates = {{

@@ -90,12 +90,18 @@ private:
     int m_home = -1;
 };
 
-// Saves the changed list; on failure the change is taken back.
-bool SaveOrRestore(const ListSnapshot& before) {
+// Saves the changed list; on failure the change is taken back and the user told over the screen that it
+// was not made (storage full or write-protected), rather than finding the list as it was without a word.
+bool SaveOrRestore(const ListSnapshot& before, UserInterface::CSmartDialog* screen) {
     if (g_pCityList->Save()) {
         return true;
     }
     before.Restore();
+    LPCWSTR text = LoadLocalizedString("IDS_CITY_LIST_NOT_SAVED");
+    if (text != nullptr && text[0] != 0) {
+        CAppMessageBox box;
+        CAppMessageBox::DoModalDoneOverParentDialog(box, screen, text, nullptr, nullptr);
+    }
     return false;
 }
 
@@ -474,7 +480,7 @@ void CCityListDlg::MakeHomeCity() {
         before.Restore();
         return;
     }
-    if (!SaveOrRestore(before)) {
+    if (!SaveOrRestore(before, this)) {
         return;
     }
     // The views keep showing the city they showed, wherever it went.
@@ -513,7 +519,7 @@ void CCityListDlg::DeleteCity() {
     if (CityCount() > 0 && g_pCityList->GetHomeIndex() < 0) {
         g_pCityList->SetHomeIndex(0);
     }
-    if (!SaveOrRestore(before)) {
+    if (!SaveOrRestore(before, this)) {
         return;
     }
     if (m_shownCity != nullptr) {
@@ -540,7 +546,7 @@ bool CCityListDlg::AddCity(CCity& city) {
     if (g_pCityList->GetHomeIndex() < 0) {
         g_pCityList->SetHomeIndex(0);
     }
-    if (!SaveOrRestore(before)) {
+    if (!SaveOrRestore(before, this)) {
         return false;
     }
     list->AddCity(&city, UserInterface::kNoRedraw);

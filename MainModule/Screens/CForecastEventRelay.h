@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "CDelegate.h"
 #include "ce/types.h"
@@ -28,7 +29,7 @@ public:
     void Detach();
 
     // The names of the cities the updater's last run had no data for (see CForecastUpdater).
-    std::u16string CitiesWithoutData() const;
+    std::vector<std::u16string> CitiesWithoutData() const;
 
     static int StatusOf(WPARAM wParam) { return static_cast<int>(wParam & kStatusMask); }
     static bool IsLast(WPARAM wParam) { return (wParam & kLastListener) != 0; }

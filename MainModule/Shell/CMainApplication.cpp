@@ -58,7 +58,9 @@ void Log(const char* mode, LogFields fields) {
 // The end of an update run, with the cities the server had no data for.
 void LogUpdateResult(const char* mode, int result) {
     LogFields fields = {{"event", "update"}, {"result", std::to_string(result)}};
-    std::u16string withoutData = g_pForecastUpdater != nullptr ? g_pForecastUpdater->GetCitiesWithoutData() : u"";
+    std::u16string withoutData = g_pForecastUpdater != nullptr
+                                     ? CForecastUpdater::JoinCityNames(g_pForecastUpdater->GetCitiesWithoutData())
+                                     : u"";
     if (result == CForecastUpdater::kResultNoWeatherData && !withoutData.empty()) {
         fields.emplace_back("no data for", ce::ToUtf8(withoutData));
     }
@@ -327,6 +329,14 @@ int CMainApplication::StartUpdate(const char* mode, DWORD attempts, bool wait) {
         Log(mode, {{"event", "update"}, {"result", "skipped: no cities"}});
         return 1;
     }
+    // An update saves the list: over a damaged file it would drop the cities that could not be read, and
+    // nobody would be told. The file stays as it is until the window has told the user of the copy.
+    if (g_pCityList->FoundDamaged()) {
+        Log(mode, {{"event", "update"},
+                   {"result", "skipped: city list damaged"},
+                   {"copy", ce::ToUtf8(g_pCityList->GetDamagedCopyPath())}});
+        return 1;
+    }
     m_updateEnded = false;
     // A run started in place tells its end from the forecast listener.
     const char* running = m_inPlaceRun.exchange(wait ? nullptr : mode);
@@ -446,7 +456,8 @@ bool CMainApplication::HandleUpdateMessage(UINT message) {
     return false;
 }
 
-// Runs on the updater's worker thread.
+// Runs on the thread that runs the update: the updater's worker thread for a run started in place,
+// the caller's own (this process's one thread) for a run that modes 1 and 2 wait for.
 int CMainApplication::OnForecastEvent(INT_PTR status, INT_PTR result, INT_PTR, INT_PTR, INT_PTR, INT_PTR context) {
     auto* self = reinterpret_cast<CMainApplication*>(context);
     if (status == CForecastUpdater::kStatusDone || status == CForecastUpdater::kStatusFailed) {

@@ -1055,7 +1055,11 @@ void CMainWindow::RunFirstStart() {
     Unfreeze();
     RedrawHost();
     SetTimer(kDeferredForecastsTimer, 0);
-    ReportDamagedCityList();
+    if (ReportDamagedCityList() && !g_pCityList->GetDamagedCopyPath().empty()) {
+        // Told of the copy, the user goes on with the cities that could be read: the list is made whole
+        // again, so that the updates without a window, which leave a damaged list alone, run again.
+        g_pCityList->Save();
+    }
     m_startupFinished = true;
     PostMessageW(m_hWnd, WMU_CHECK_ONLINE_UPDATE, 0, 0);
 }
@@ -1063,12 +1067,11 @@ void CMainWindow::RunFirstStart() {
 // Once a start: the cities that could not be read are in the copy that Load kept.
 bool CMainWindow::ReportDamagedCityList() {
     constexpr int kDamagedMessageLength = 512;
-    WCHAR copyPath[MAX_PATH];
     WCHAR pattern[kDamagedMessageLength];
     WCHAR message[kDamagedMessageLength];
-    if (g_pCityList == nullptr || !g_pCityList->TakeFoundDamaged() || !CCityList::GetDamagedCopyPath(copyPath, MAX_PATH) ||
+    if (g_pCityList == nullptr || !g_pCityList->TakeFoundDamaged() ||
         !CLocalization::Global().GetTemplate("IDS_CITY_LIST_DAMAGED_TMPL", pattern, kDamagedMessageLength) ||
-        _snwprintf(message, kDamagedMessageLength, pattern, copyPath) < 0) {
+        _snwprintf(message, kDamagedMessageLength, pattern, g_pCityList->GetDamagedCopyPath().c_str()) < 0) {
         return false;
     }
     CAppMessageBox box;

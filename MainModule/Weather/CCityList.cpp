@@ -135,10 +135,6 @@ bool CCityList::FileExists() {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-bool CCityList::GetDamagedCopyPath(LPWSTR path, int size) {
-    return CSysInfo::ExpandPath(u"%INSTALL_DIR%\\Cities.dat.damaged", path, size);
-}
-
 bool CCityList::Load(DamagedFile damaged) {
     std::lock_guard guard(m_lock);
     CSOMutex fileLock(TRUE, kMutexName, TRUE);
@@ -146,6 +142,7 @@ bool CCityList::Load(DamagedFile damaged) {
     m_deferred.clear();
     m_homeIndex = -1;
     m_foundDamaged = false;
+    m_damagedCopyPath.clear();
     WCHAR path[MAX_PATH];
     CFSFile file;
     if (!GetFilePath(path, MAX_PATH) || !file.Open(path, OPEN_EXISTING, GENERIC_READ, FILE_SHARE_READ)) {
@@ -161,27 +158,38 @@ bool CCityList::Load(DamagedFile damaged) {
     }
     m_foundDamaged = !Deserialize(content);
     if (m_foundDamaged && damaged == DamagedFile::kKeepCopy) {
-        KeepDamagedCopy(content);
+        m_damagedCopyPath = KeepDamagedCopy(content);
     }
     return true;
 }
 
-// The copy is what the user's cities can be recovered from: an older copy with other content gives way
-// to the newer one, an equal one is left alone.
-bool CCityList::KeepDamagedCopy(const CByteBuffer& content) {
-    WCHAR path[MAX_PATH];
-    if (!GetDamagedCopyPath(path, MAX_PATH)) {
-        return false;
+// Each damage keeps its own copy, since an older copy may hold cities that the newer one lacks: a copy
+// of these very bytes is used again (the same damage met by a run without a window and then by the
+// window), any other is left alone and the new one takes the first free name: "Cities.dat.damaged",
+// then "Cities.dat.damaged-2" and on. The copy's path; empty when none could be kept.
+std::u16string CCityList::KeepDamagedCopy(const CByteBuffer& content) {
+    constexpr int kMaxCopies = 99;
+    WCHAR base[MAX_PATH];
+    if (!CSysInfo::ExpandPath(u"%INSTALL_DIR%\\Cities.dat.damaged", base, MAX_PATH)) {
+        return {};
     }
-    CFSFile existing;
-    CByteBuffer kept;
-    if (existing.Open(path, OPEN_EXISTING, GENERIC_READ, FILE_SHARE_READ) && existing.ReadAll(&kept) &&
-        kept.GetLength() == content.GetLength() &&
-        std::memcmp(kept.GetPointer(0), content.GetPointer(0), content.GetLength()) == 0) {
-        return true;
+    for (int number = 1; number <= kMaxCopies; ++number) {
+        WCHAR path[MAX_PATH];
+        if (_snwprintf(path, MAX_PATH, number > 1 ? u"%s-%d" : u"%s", base, number) < 0) {
+            return {};
+        }
+        if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) {
+            return CAtomicFileWriter::Replace(path, content.GetPointer(0), content.GetLength()) ? path : u"";
+        }
+        CFSFile existing;
+        CByteBuffer kept;
+        if (existing.Open(path, OPEN_EXISTING, GENERIC_READ, FILE_SHARE_READ) && existing.ReadAll(&kept) &&
+            kept.GetLength() == content.GetLength() &&
+            std::memcmp(kept.GetPointer(0), content.GetPointer(0), content.GetLength()) == 0) {
+            return path;
+        }
     }
-    existing.Close();
-    return CAtomicFileWriter::Replace(path, content.GetPointer(0), content.GetLength());
+    return {};
 }
 
 // False when the file is damaged: a header cut short, a record cut short or missing (the count is not

@@ -26,14 +26,17 @@ public:
 
     static bool FileExists();
     // Reads what is whole of the file; a missing or damaged file gives a shorter or empty list. A home
-    // index outside the list becomes -1. With kKeepCopy a damaged file is first copied as found to
-    // "Cities.dat.damaged" beside it, so that the next save cannot lose the cities. Always true.
+    // index outside the list becomes -1. With kKeepCopy a damaged file is first copied as found beside
+    // it ("Cities.dat.damaged", see KeepDamagedCopy), so that the next save cannot lose the cities.
+    // Always true.
     bool Load(DamagedFile damaged = DamagedFile::kIgnore);
     // Whether the last Load found the file damaged (a header or record cut short, a count beyond the
     // records, bytes after them), true only once: the user is told once.
     bool TakeFoundDamaged() { return std::exchange(m_foundDamaged, false); }
-    // Where the copy of a damaged file goes.
-    static bool GetDamagedCopyPath(LPWSTR path, int size);
+    // The same without taking it: a run that cannot tell the user leaves it for the one that can.
+    bool FoundDamaged() const { return m_foundDamaged; }
+    // The copy that the last Load with kKeepCopy kept of a damaged file; empty when none could be kept.
+    const std::u16string& GetDamagedCopyPath() const { return m_damagedCopyPath; }
     // Builds the whole file, then replaces the old one; a failed save leaves the old file.
     bool Save();
     // The same, building the file in the given buffer (emptied first); any failed insert fails the save.
@@ -64,7 +67,7 @@ private:
     bool IsIndex(int index) const { return index >= 0 && static_cast<size_t>(index) < m_cities.size(); }
     bool Serialize(CByteBuffer& content) const;
     bool Deserialize(const CByteBuffer& content);
-    static bool KeepDamagedCopy(const CByteBuffer& content);
+    static std::u16string KeepDamagedCopy(const CByteBuffer& content);
     static void ReadCachedForecast(CCity& city);
     void ReadDeferredForecast(size_t index) const;
     void ReadDeferredForecasts() const;
@@ -77,4 +80,5 @@ private:
     mutable std::vector<bool> m_deferred;
     int m_homeIndex = -1;
     bool m_foundDamaged = false;
+    std::u16string m_damagedCopyPath;
 };

@@ -316,13 +316,17 @@ void CForecastUpdater::NoteCityWithoutData(const std::u16string& id) {
     m_citiesWithoutData.push_back(name);
 }
 
-std::u16string CForecastUpdater::GetCitiesWithoutData() const {
+std::vector<std::u16string> CForecastUpdater::GetCitiesWithoutData() const {
     std::lock_guard guard(m_lock);
-    std::u16string names;
-    for (const std::u16string& name : m_citiesWithoutData) {
-        names += (names.empty() ? u"" : u", ") + name;
+    return m_citiesWithoutData;
+}
+
+std::u16string CForecastUpdater::JoinCityNames(const std::vector<std::u16string>& names) {
+    std::u16string line;
+    for (const std::u16string& name : names) {
+        line += (line.empty() ? u"" : u", ") + name;
     }
-    return names;
+    return line;
 }
 
 // A city removed from the list while the run was under way is skipped, not an error.
@@ -457,34 +461,46 @@ bool CForecastUpdater::ShowResultMessage(UserInterface::CSmartDialog* parent, Us
 // The results that only support can resolve carry the support link.
 bool CForecastUpdater::ShowResultMessage(CAppMessageBox& box, UserInterface::CSmartDialog* parent,
                                          UserInterface::IDlgScreenCapture* capture, int result,
-                                         const std::u16string& citiesWithoutData) {
+                                         const std::vector<std::u16string>& citiesWithoutData) {
     std::u16string text;
     MessageBoxLink link;
-    if (!ComposeResultMessage(result, &text, &link)) {
+    if (!ComposeResultMessage(result, citiesWithoutData.size(), &text, &link)) {
         return false;
     }
     const MessageBoxLink* shownLink = link.text.empty() ? nullptr : &link;
+    const std::u16string heading = HeadingOf(result, citiesWithoutData);
     return CAppMessageBox::DoModalDoneOverDialog(box, parent, capture, text.c_str(),
-                                                 HeadingOf(result, citiesWithoutData), shownLink) != 0;
+                                                 heading.empty() ? nullptr : heading.c_str(), shownLink) != 0;
 }
 
 bool CForecastUpdater::ShowResultMessage(CAppMessageBox& box, HWND window, int result,
-                                         const std::u16string& citiesWithoutData) {
+                                         const std::vector<std::u16string>& citiesWithoutData) {
     std::u16string text;
     MessageBoxLink link;
-    if (!ComposeResultMessage(result, &text, &link)) {
+    if (!ComposeResultMessage(result, citiesWithoutData.size(), &text, &link)) {
         return false;
     }
     const MessageBoxLink* shownLink = link.text.empty() ? nullptr : &link;
-    return CAppMessageBox::DoModalDone(box, window, text.c_str(), HeadingOf(result, citiesWithoutData), shownLink) != 0;
+    const std::u16string heading = HeadingOf(result, citiesWithoutData);
+    return CAppMessageBox::DoModalDone(box, window, text.c_str(), heading.empty() ? nullptr : heading.c_str(),
+                                       shownLink) != 0;
 }
 
-// The text of the no-data result speaks of one city; the heading names which.
-LPCWSTR CForecastUpdater::HeadingOf(int result, const std::u16string& citiesWithoutData) {
-    return result == kResultNoWeatherData && !citiesWithoutData.empty() ? citiesWithoutData.c_str() : nullptr;
+// The heading of the no-data result names the cities that its text speaks of.
+std::u16string CForecastUpdater::HeadingOf(int result, const std::vector<std::u16string>& citiesWithoutData) {
+    return result == kResultNoWeatherData ? JoinCityNames(citiesWithoutData) : std::u16string();
 }
 
-bool CForecastUpdater::ComposeResultMessage(int result, std::u16string* text, MessageBoxLink* link) {
+// The shipped text of the no-data result speaks of one city; several have a text of their own.
+bool CForecastUpdater::ComposeResultMessage(int result, size_t citiesWithoutData, std::u16string* text,
+                                            MessageBoxLink* link) {
+    if (result == kResultNoWeatherData && citiesWithoutData > 1) {
+        LPCWSTR several = LoadLocalizedString("IDS_ERROR_NO_WEATHER_DATA_CITIES");
+        if (several != nullptr && several[0] != 0) {
+            *text = several;
+            return true;
+        }
+    }
     if (!GetResultText(result, text)) {
         return false;
     }

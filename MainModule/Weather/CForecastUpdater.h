@@ -84,9 +84,11 @@ public:
     static PublicKeyRecord BuildPublicKey();
     // The localized text of a result code; false for a code without one.
     static bool GetResultText(int result, std::u16string* text);
-    // The names of the cities for which the server had no data in the last run, in list order, joined by
-    // ", "; empty when it had data for every city.
-    std::u16string GetCitiesWithoutData() const;
+    // The names of the cities for which the server had no data in the last run, in list order; empty
+    // when it had data for every city.
+    std::vector<std::u16string> GetCitiesWithoutData() const;
+    // The names as one line, joined by ", ": the heading of the no-data box and the log's.
+    static std::u16string JoinCityNames(const std::vector<std::u16string>& names);
 
     // Shows the text of a result in a message box over the screen, with the support link for the results
     // that need the user to write to support; true once the box has closed, false (and nothing shown) for
@@ -94,13 +96,14 @@ public:
     static bool ShowResultMessage(UserInterface::CSmartDialog* parent, UserInterface::IDlgScreenCapture* capture,
                                   int result, INT_PTR value, const CDate* date);
     // The same in the box it is handed; false also when the box could not be shown. The box of the no-data
-    // result is headed by the names of the cities without data (those of GetCitiesWithoutData), when given.
+    // result is headed by the names of the cities without data (those of GetCitiesWithoutData), when given,
+    // and its text speaks of one city or of several.
     static bool ShowResultMessage(CAppMessageBox& box, UserInterface::CSmartDialog* parent,
                                   UserInterface::IDlgScreenCapture* capture, int result,
-                                  const std::u16string& citiesWithoutData = {});
+                                  const std::vector<std::u16string>& citiesWithoutData = {});
     // The same over a window.
     static bool ShowResultMessage(CAppMessageBox& box, HWND window, int result,
-                                  const std::u16string& citiesWithoutData = {});
+                                  const std::vector<std::u16string>& citiesWithoutData = {});
     // The result code of a server error code.
     static int ResultFromServerCode(int serverCode);
     // A reply that holds "<title>" is a server error page; its code follows the tag.
@@ -110,8 +113,9 @@ public:
     static bool UnpackPackage(const BYTE* package, DWORD size, const PublicKeyRecord& key, std::string* content);
 
 private:
-    static bool ComposeResultMessage(int result, std::u16string* text, MessageBoxLink* link);
-    static LPCWSTR HeadingOf(int result, const std::u16string& citiesWithoutData);
+    static bool ComposeResultMessage(int result, size_t citiesWithoutData, std::u16string* text,
+                                     MessageBoxLink* link);
+    static std::u16string HeadingOf(int result, const std::vector<std::u16string>& citiesWithoutData);
     static DWORD ThreadProc(LPVOID self);
     // Called with the lock held.
     bool StartWorker();

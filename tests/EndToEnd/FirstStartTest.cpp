@@ -16,6 +16,7 @@
 #include "CRegistryStore.h"
 #include "ProgramDevice.h"
 #include "Shell/CMainWindow.h"
+#include "SkyvaneDevice.h"
 #include "Weather/CCityList.h"
 #include "Weather/CSettings.h"
 #include "Weather/ScheduledUpdates.h"
@@ -26,7 +27,6 @@
 namespace endtoend {
 namespace {
 
-constexpr uint64_t kNoonUtc = 1796817600000;  // 2026-12-09 12:00 UTC
 const std::string kCityTable = std::string(CE_TEST_BINARY_DIR) + "/data/cities.txt";
 const char* const kFirstCities[] = {"RSXX0063", "UKXX0085", "USNY0996"};
 
@@ -116,26 +116,9 @@ protected:
         }
         return saved;
     }
-    // The main window as the user sees it, kept beside the build for a look.
-    // Waits (bounded) for the screen to differ from the one kept before and then to stay still while the
-    // device's time goes on (a slide has ended).
+    // The main window as the user sees it, kept beside the build for a look, once it shows something new.
     void KeepScreenshot(const std::string& name) {
-        const std::string folder = std::string(CE_TEST_BINARY_DIR) + "/first-start";
-        std::filesystem::create_directories(folder);
-        const std::string path = folder + "/" + name + ".png";
-        std::string shot;
-        std::string before;
-        for (int i = 0; i < 300 && (shot.empty() || shot == lastShot_ || shot != before); ++i) {
-            before = shot;
-            ce::AdvanceVirtualClock(50);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            EXPECT_EQ(ce::RemoteScreenshot(path), 0u);
-            std::ifstream in(path, std::ios::binary);
-            shot.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        EXPECT_NE(shot, lastShot_) << name << " shows something new";
-        EXPECT_EQ(shot, before) << name << " stays still";
-        lastShot_ = shot;
+        lastShot_ = KeepStillScreenshot(std::string(CE_TEST_BINARY_DIR) + "/first-start/" + name + ".png", lastShot_);
     }
     int ExpectedPages() const { return GetParam().language == 0 ? 4 : 3; }
 

@@ -35,6 +35,23 @@ std::vector<Notification> PendingNotifications() {
     return found;
 }
 
+std::string KeepStillScreenshot(const std::string& path, const std::string& before) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::string shot;
+    std::string previous;
+    for (int i = 0; i < 300 && (shot.empty() || shot == before || shot != previous); ++i) {
+        previous = shot;
+        ce::AdvanceVirtualClock(50);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(ce::RemoteScreenshot(path), 0u);
+        std::ifstream in(path, std::ios::binary);
+        shot.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_NE(shot, before) << path << " shows something new";
+    EXPECT_EQ(shot, previous) << path << " stays still";
+    return shot;
+}
+
 void ClearNotifications() {
     for (HANDLE handle : NotificationHandles()) {
         CeClearUserNotification(handle);

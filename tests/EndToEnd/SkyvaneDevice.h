@@ -39,6 +39,10 @@ struct Notification {
 std::vector<Notification> PendingNotifications();
 // Drops every notification the device holds.
 void ClearNotifications();
+// The device's screen as the user sees it, kept at `path` (a PNG) beside the build for a look: waits
+// (bounded) for the screen to differ from `before` and then to stay still while the device's time goes
+// on (a slide has ended). The PNG's bytes.
+std::string KeepStillScreenshot(const std::string& path, const std::string& before);
 
 class SkyvaneDevice : public ::testing::Test {
 protected:

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <thread>
 #include <vector>
 
-#include <thread>
-
 #include "CSysInfo.h"
+#include "Shell/CMainWindow.h"
 #include "SkyvaneDevice.h"
 #include "Weather/DeviceUtilities.h"
 #include "support/SavedCityTimes.h"
@@ -163,6 +164,51 @@ TEST_F(ScheduledUpdate, RoamingOrNoCitiesSkipTheUpdateButStillRearm) {
     EXPECT_EQ(ServerRequests(), 0u);
     EXPECT_EQ(ReadInstalled("Cities.dat"), oldList);
     EXPECT_EQ(PendingNotifications().size(), 1u) << "the old notification was replaced, not added to";
+}
+
+// A list cut inside its third city: the runs without a window fetch nothing and save nothing over it,
+// keep one copy and log where; the window started next tells the user of that copy and goes on with
+// the two cities that could be read, saved whole, so that the next run updates them.
+using DamagedList = SkyvaneDevice;
+
+TEST_F(DamagedList, IsLeftAsItIsByTheRunsWithoutAWindowAndTheWindowTellsOfTheCopy) {
+    WriteSettings(0, 12, 1);  // a language chosen before: no language page
+    WriteCities({u"DEBE0001", u"FRXX0002", u"GBXX0003"});
+    const std::string cut = oldList.substr(0, oldList.size() - 12);
+    std::ofstream(device.Installed("Cities.dat"), std::ios::binary | std::ios::trunc) << cut;
+    for (const char* mode : {"cmd_silent_update", "cmd_auto_update"}) {
+        EXPECT_EQ(device.Run(mode), 0) << mode;
+        const std::string line = LastProgramLine();
+        EXPECT_TRUE(HasField(line, "result", "skipped: city list damaged")) << line;
+        EXPECT_TRUE(HasField(line, "copy", R"(\\Program Files\\Skyvane\\Cities.dat.damaged)")) << line;
+        EXPECT_EQ(ReadInstalled("Cities.dat"), cut) << mode << " saved nothing over it";
+    }
+    EXPECT_EQ(ServerRequests(), 0u);
+
+    DeviceProgram window = device.Start("");
+    HWND box = nullptr;
+    for (int i = 0; i < 1000 && box == nullptr; ++i) {
+        box = FindWindowW(u"Dialog", nullptr);
+        ce::AdvanceVirtualClock(20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_NE(box, nullptr) << "the box about the damaged list";
+    const std::string shots = std::string(CE_TEST_BINARY_DIR) + "/damaged-list/";
+    const std::string told = KeepStillScreenshot(shots + "told.png", "");
+    ASSERT_TRUE(PostMessageW(box, WM_COMMAND, IDOK, 0));
+    KeepStillScreenshot(shots + "after.png", told);
+    CCityList saved;
+    for (int i = 0; i < 1000 && !(saved.Load() && !saved.TakeFoundDamaged() && saved.GetCount() == 2); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(saved.GetCount(), 2) << "the cities that could be read, saved whole";
+    ASSERT_TRUE(PostMessageW(FindWindowW(CMainWindow::kClassName, nullptr), WM_COMMAND, 3005, 0));
+    EXPECT_EQ(window.Wait(std::chrono::seconds(20)), 0);
+    EXPECT_EQ(ReadInstalled("Cities.dat.damaged"), cut) << "the copy holds the third city's remains";
+    EXPECT_FALSE(Installed("Cities.dat.damaged-2")) << "the same damage met three times keeps one copy";
+
+    EXPECT_EQ(device.Run("cmd_silent_update"), 0);
+    EXPECT_TRUE(HasField(LastProgramLine(), "result", "0")) << LastProgramLine();
 }
 
 }  // namespace

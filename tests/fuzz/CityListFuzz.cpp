@@ -46,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CCityList list;
     list.Load(CCityList::DamagedFile::kKeepCopy);
     list.TakeFoundDamaged();
+    // Each input starts without copies: a copy left by one would only slow the next one's search.
+    if (!list.GetDamagedCopyPath().empty()) {
+        DeleteFileW(list.GetDamagedCopyPath().c_str());
+    }
     list.LoadCachedForecasts();
     ShowInCityList(list);
     if (!list.Save()) {

@@ -160,9 +160,15 @@ TEST_F(MessageBoxTest, UpdateResultsShowTheirTextAndTheSupportLinkWhereSupportHe
     std::vector<std::u16string> texts;
     std::vector<std::u16string> headings;
     std::vector<bool> answers;
+    const std::vector<std::u16string> two = {u"London", u"New York"};
+    const std::vector<std::u16string> one = {u"London"};
     parent.Then([&](ScriptedDialog& screen) {
-        for (int result : {CForecastUpdater::kResultBlocked, CForecastUpdater::kResultNoWeatherData,
-                           CForecastUpdater::kResultSuccess}) {
+        const std::pair<int, const std::vector<std::u16string>*> runs[] = {
+            {CForecastUpdater::kResultBlocked, &two},
+            {CForecastUpdater::kResultNoWeatherData, &two},
+            {CForecastUpdater::kResultNoWeatherData, &one},
+            {CForecastUpdater::kResultSuccess, &two}};
+        for (const auto& [result, cities] : runs) {
             ScriptedBox box;
             box.Then([&](ScriptedBox& d) {
                 shown.push_back(IdsOf(d));
@@ -172,17 +178,18 @@ TEST_F(MessageBoxTest, UpdateResultsShowTheirTextAndTheSupportLinkWhereSupportHe
                 ce::InjectKey(VK_TSOFT1);
             });
             // Only the no-data result names the cities it was given.
-            answers.push_back(CForecastUpdater::ShowResultMessage(box, &screen, &screen, result, u"London, New York"));
+            answers.push_back(CForecastUpdater::ShowResultMessage(box, &screen, &screen, result, *cities));
         }
     });
     EXPECT_EQ(parent.RunModal(nullptr, 0, &menu, nullptr, nullptr), ScriptedDialog::kScriptEnded);
-    EXPECT_EQ(answers, (std::vector<bool>{true, true, false})) << "success has no text and shows nothing";
-    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(answers, (std::vector<bool>{true, true, true, false})) << "success has no text and shows nothing";
+    ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0], (std::vector<int>{3, 4})) << "blocked: the support link";
     EXPECT_EQ(shown[1], (std::vector<int>{1, 2, 3})) << "no weather data: headed by the cities, no link";
     EXPECT_EQ(texts[0], LoadLocalizedString("IDS_ERROR_BLOCKED"));
-    EXPECT_EQ(headings, (std::vector<std::u16string>{u"", u"London, New York"}));
-    EXPECT_EQ(texts[1], LoadLocalizedString("IDS_ERROR_NO_WEATHER_DATA"));
+    EXPECT_EQ(headings, (std::vector<std::u16string>{u"", u"London, New York", u"London"}));
+    EXPECT_EQ(texts[1], LoadLocalizedString("IDS_ERROR_NO_WEATHER_DATA_CITIES")) << "several cities";
+    EXPECT_EQ(texts[2], LoadLocalizedString("IDS_ERROR_NO_WEATHER_DATA")) << "one city: the shipped text";
     ScriptedBox orphan;
     EXPECT_FALSE(CForecastUpdater::ShowResultMessage(orphan, nullptr, nullptr, CForecastUpdater::kResultBlocked))
         << "a box that cannot be shown is not reported as shown";

@@ -315,7 +315,8 @@ TEST_F(CityListScreenTest, DeletingTheLastCityLeavesNothingToSelectDeleteOrUpdat
         << "Enter on an empty list chooses nothing";
 }
 
-TEST_F(CityListScreenTest, AChangeThatCannotBeSavedLeavesListFileAndScreenAsTheyWere) {
+// Each change that cannot be saved says so in a box with Done; the list stays as saved.
+TEST_F(CityListScreenTest, AChangeThatCannotBeSavedIsToldAndLeavesListFileAndScreenAsTheyWere) {
     ClockTicker clock;
     Add({City(u"DEXX0001", u"Aachen"), City(u"DEXX0002", u"Bonn"), City(u"DEXX0003", u"Celle")});
     const std::string before = device_.ReadHostFile(device_.InstallFolder("Cities.dat"));
@@ -323,10 +324,15 @@ TEST_F(CityListScreenTest, AChangeThatCannotBeSavedLeavesListFileAndScreenAsThey
     ListScreen screen(&shown_);
     screen.Then([](auto&) { ce::InjectKey(VK_DOWN); });
     screen.Then([&](auto& d) {
-        Command(d, CCityListDlg::kHomeCity);
-        CommandAnswered(d, CCityListDlg::kDeleteCity, {VK_TSOFT1});
+        const std::vector<std::u16string> told = {u"Done"};
+        EXPECT_EQ(CommandAnswered(d, CCityListDlg::kHomeCity, {VK_TSOFT1}), told);
+        EXPECT_EQ(CommandAnswered(d, CCityListDlg::kDeleteCity, {VK_TSOFT1, VK_TSOFT1}),
+                  (std::vector<std::u16string>{u"Yes", u"Done"}));
         CCity dessau = City(u"DEXX0004", u"Dessau");
+        ScreenAnswers addTold(d.GetHandle(), {{VK_TSOFT1}});
         EXPECT_FALSE(screen.AddCity(dessau));
+        addTold.Join();
+        EXPECT_EQ(addTold.Captions(), told);
         EXPECT_EQ(Names(cities_), (std::vector<std::u16string>{u"Aachen", u"Bonn", u"Celle"}));
         EXPECT_EQ(cities_.GetHomeIndex(), 0);
         EXPECT_EQ(d.GetListBox()->GetCount(), 3);

@@ -251,6 +251,10 @@ TEST_F(CMainWindowTest, ADamagedCityListIsReportedOnceInABoxAndItsCopyKept) {
         window_.reset();
     }
     EXPECT_EQ(ReadFile(citiesDat + ".damaged"), cut);
+    CCityList saved;
+    ASSERT_TRUE(saved.Load());
+    EXPECT_FALSE(saved.TakeFoundDamaged()) << "once told, the list is saved whole again for the runs without a window";
+    EXPECT_EQ(saved.GetCount(), 1);
 }
 
 TEST_F(CMainWindowTest, AListWithoutOneReadableCityIsReportedThenStartsOverWithTheThreeCities) {

@@ -274,6 +274,7 @@ TEST_F(CityList, ADamagedFileIsCopiedOnceBesideItAndALaterSaveKeepsTheCopy) {
         EXPECT_TRUE(program.Load(CCityList::DamagedFile::kKeepCopy));
         ASSERT_TRUE(std::filesystem::exists(copyPath)) << damaged.size();
         EXPECT_EQ(device.ReadHostFile(copyPath), damaged);
+        EXPECT_EQ(program.GetDamagedCopyPath(), u"\\Program Files\\Skyvane\\Cities.dat.damaged");
         EXPECT_TRUE(program.TakeFoundDamaged());
         EXPECT_FALSE(program.TakeFoundDamaged()) << "told once";
         // A later update saves what was read; the copy stays.
@@ -285,7 +286,8 @@ TEST_F(CityList, ADamagedFileIsCopiedOnceBesideItAndALaterSaveKeepsTheCopy) {
         EXPECT_EQ(device.ReadHostFile(copyPath), damaged);
     }
 
-    // The same damage again leaves the copy alone; another one replaces it.
+    // The same damage again leaves the copy alone; another one keeps its own copy beside the earlier one,
+    // which may hold cities that the later one lacks, and is found again when met again.
     struct stat before {};
     ASSERT_EQ(stat(copyPath.c_str(), &before), 0);
     device.WriteHostFile(CitiesDat(), whole + "x");
@@ -294,9 +296,14 @@ TEST_F(CityList, ADamagedFileIsCopiedOnceBesideItAndALaterSaveKeepsTheCopy) {
     struct stat after {};
     ASSERT_EQ(stat(copyPath.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "an equal copy is not rewritten";
-    device.WriteHostFile(CitiesDat(), garbage);
-    program.Load(CCityList::DamagedFile::kKeepCopy);
-    EXPECT_EQ(device.ReadHostFile(copyPath), garbage);
+    for (int again = 0; again < 2; ++again) {
+        device.WriteHostFile(CitiesDat(), garbage);
+        program.Load(CCityList::DamagedFile::kKeepCopy);
+        EXPECT_EQ(device.ReadHostFile(copyPath), whole + "x") << "the earlier copy stays";
+        EXPECT_EQ(device.ReadHostFile(copyPath + "-2"), garbage);
+        EXPECT_EQ(program.GetDamagedCopyPath(), u"\\Program Files\\Skyvane\\Cities.dat.damaged-2");
+        EXPECT_FALSE(std::filesystem::exists(copyPath + "-3"));
+    }
 
     // A whole file and an empty one are not damaged.
     for (const std::string& sound : {whole, std::string()}) {

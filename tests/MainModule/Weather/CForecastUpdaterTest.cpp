@@ -182,7 +182,7 @@ TEST_F(ForecastUpdater, ACityWithoutDataIsSkippedAndTheOthersAreUpdatedAndSaved)
     SetFault("code:2007@0*1");
     EXPECT_EQ(RunAndWait(kTwoCities), CForecastUpdater::kResultNoWeatherData);
     EXPECT_EQ(listener.Calls().back().status, CForecastUpdater::kStatusFailed);
-    EXPECT_EQ(updater.GetCitiesWithoutData(), u"Berlin");
+    EXPECT_EQ(updater.GetCitiesWithoutData(), std::vector<std::u16string>{u"Berlin"});
     EXPECT_FALSE(CacheExists("DEBE0001"));
     EXPECT_TRUE(CacheExists("FRXX0002"));
     FILETIME old;
@@ -194,7 +194,7 @@ TEST_F(ForecastUpdater, ACityWithoutDataIsSkippedAndTheOthersAreUpdatedAndSaved)
     EXPECT_EQ(CompareFileTime(&paris, &now), 0) << "the list is saved with Paris's new time";
 
     EXPECT_EQ(RunAndWait(kTwoCities), CForecastUpdater::kResultSuccess);
-    EXPECT_EQ(updater.GetCitiesWithoutData(), u"") << "a new run starts over";
+    EXPECT_TRUE(updater.GetCitiesWithoutData().empty()) << "a new run starts over";
 }
 
 TEST_F(ForecastUpdater, AnOffDateStillStoresTheForecastWithResultTwo) {
