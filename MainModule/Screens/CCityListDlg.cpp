@@ -50,10 +50,10 @@ constexpr int kMessageLength = 500;
 constexpr LPCWSTR kLastSelCountry = u"LastSelCountry";
 
 constexpr CToolBarControl::Button kToolbarButtons[CToolBarControl::kButtonCount] = {
-    {60, CommandId::kBack, 1},
-    {66, CommandId::kDeleteCity, 1},
-    {65, CommandId::kAddCity, 1},
-    {64, CommandId::kUpdateForecast, 1},
+    {ToolbarPicture::kBack, CommandId::kBack, CToolBarControl::kEnabled},
+    {ToolbarPicture::kDeleteCity, CommandId::kDeleteCity, CToolBarControl::kEnabled},
+    {ToolbarPicture::kAddCity, CommandId::kAddCity, CToolBarControl::kEnabled},
+    {ToolbarPicture::kUpdate, CommandId::kUpdateForecast, CToolBarControl::kEnabled},
 };
 
 bool IsSmartphone() { return g_pSysInfo != nullptr && g_pSysInfo->IsSmartphone(); }

@@ -37,10 +37,10 @@ constexpr DWORD kEverything = static_cast<DWORD>(-1);
 
 // Back, city list, current conditions, update.
 constexpr CToolBarControl::Button kButtons[CToolBarControl::kButtonCount] = {
-    {60, CommandId::kBack, 1},
-    {61, CommandId::kCityList, 1},
-    {62, CommandId::kCurrentCondition, 1},
-    {64, CommandId::kUpdateForecast, 1},
+    {ToolbarPicture::kBack, CommandId::kBack, CToolBarControl::kEnabled},
+    {ToolbarPicture::kCityList, CommandId::kCityList, CToolBarControl::kEnabled},
+    {ToolbarPicture::kCurrentCondition, CommandId::kCurrentCondition, CToolBarControl::kEnabled},
+    {ToolbarPicture::kUpdate, CommandId::kUpdateForecast, CToolBarControl::kEnabled},
 };
 
 void SetIfKnown(int value, int missing, int* field, DWORD flag, DetailForecastData* data) {

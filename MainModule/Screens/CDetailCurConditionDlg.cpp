@@ -21,10 +21,10 @@ constexpr CDayForecast::TimeOfDay kDefaultSunrise{7, 0};
 constexpr CDayForecast::TimeOfDay kDefaultSunset{20, 0};
 
 constexpr CToolBarControl::Button kButtons[CToolBarControl::kButtonCount] = {
-    {60, CommandId::kBack, 1},
-    {61, CommandId::kCityList, 1},
-    {63, CommandId::kDayForecast, 1},
-    {64, CommandId::kUpdateForecast, 1},
+    {ToolbarPicture::kBack, CommandId::kBack, CToolBarControl::kEnabled},
+    {ToolbarPicture::kCityList, CommandId::kCityList, CToolBarControl::kEnabled},
+    {ToolbarPicture::kDayForecast, CommandId::kDayForecast, CToolBarControl::kEnabled},
+    {ToolbarPicture::kUpdate, CommandId::kUpdateForecast, CToolBarControl::kEnabled},
 };
 
 int MinuteOfDay(CDayForecast::TimeOfDay time) { return time.hour * 60 + time.minute; }

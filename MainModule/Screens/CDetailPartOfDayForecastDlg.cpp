@@ -20,10 +20,10 @@ constexpr const char* kPartNames[CDayPartsForecast::kPartCount] = {"IDS_MORNING"
                                                                    "IDS_NIGHT"};
 
 constexpr CToolBarControl::Button kButtons[CToolBarControl::kButtonCount] = {
-    {60, CommandId::kBack, 1},
-    {61, CommandId::kCityList, 1},
-    {62, CommandId::kCurrentCondition, 1},
-    {64, CommandId::kUpdateForecast, 1},
+    {ToolbarPicture::kBack, CommandId::kBack, CToolBarControl::kEnabled},
+    {ToolbarPicture::kCityList, CommandId::kCityList, CToolBarControl::kEnabled},
+    {ToolbarPicture::kCurrentCondition, CommandId::kCurrentCondition, CToolBarControl::kEnabled},
+    {ToolbarPicture::kUpdate, CommandId::kUpdateForecast, CToolBarControl::kEnabled},
 };
 
 bool IsPart(int part) { return part >= 0 && part < CDayPartsForecast::kPartCount; }

@@ -24,10 +24,10 @@ constexpr int kListFontSize = 6;
 constexpr int kDateLength = 64;
 
 constexpr CToolBarControl::Button kButtons[CToolBarControl::kButtonCount] = {
-    {60, CommandId::kBack, 1},
-    {61, CommandId::kCityList, 1},
-    {63, CommandId::kDayForecast, 1},
-    {64, CommandId::kUpdateForecast, 1},
+    {ToolbarPicture::kBack, CommandId::kBack, CToolBarControl::kEnabled},
+    {ToolbarPicture::kCityList, CommandId::kCityList, CToolBarControl::kEnabled},
+    {ToolbarPicture::kDayForecast, CommandId::kDayForecast, CToolBarControl::kEnabled},
+    {ToolbarPicture::kUpdate, CommandId::kUpdateForecast, CToolBarControl::kEnabled},
 };
 
 }  // namespace

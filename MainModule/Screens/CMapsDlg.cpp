@@ -44,10 +44,10 @@ constexpr int kHeaderFontSize = 0;
 
 // Back, full screen, select region, update map.
 constexpr CToolBarControl::Button kToolbarButtons[CToolBarControl::kButtonCount] = {
-    {60, CommandId::kBack, 1},
-    {69, CommandId::kFullScreen, 1},
-    {70, CommandId::kSelectRegion, 1},
-    {64, CommandId::kUpdateMap, 1}};
+    {ToolbarPicture::kBack, CommandId::kBack, CToolBarControl::kEnabled},
+    {ToolbarPicture::kFullScreen, CommandId::kFullScreen, CToolBarControl::kEnabled},
+    {ToolbarPicture::kSelectRegion, CommandId::kSelectRegion, CToolBarControl::kEnabled},
+    {ToolbarPicture::kUpdate, CommandId::kUpdateMap, CToolBarControl::kEnabled}};
 
 LONGLONG Ticks(const FILETIME& time) {
     return static_cast<LONGLONG>((static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime);

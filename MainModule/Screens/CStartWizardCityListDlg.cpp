@@ -9,10 +9,10 @@
 namespace {
 
 constexpr CToolBarControl::Button kPageButtons[CToolBarControl::kButtonCount] = {
-    {60, CommandId::kBack, 1},
-    {66, CommandId::kDeleteCity, 1},
-    {72, CommandId::kAddByGps, 1},
-    {65, CommandId::kAddCity, 1},
+    {ToolbarPicture::kBack, CommandId::kBack, CToolBarControl::kEnabled},
+    {ToolbarPicture::kDeleteCity, CommandId::kDeleteCity, CToolBarControl::kEnabled},
+    {ToolbarPicture::kAddByGps, CommandId::kAddByGps, CToolBarControl::kEnabled},
+    {ToolbarPicture::kAddCity, CommandId::kAddCity, CToolBarControl::kEnabled},
 };
 
 }  // namespace

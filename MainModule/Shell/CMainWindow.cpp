@@ -176,10 +176,10 @@ bool StyleControl(CDlgControl* control, int fontSize) {
 }
 
 constexpr CToolBarControl::Button kToolbarButtons[CToolBarControl::kButtonCount] = {
-    {59, CommandId::kExit, 1},
-    {61, CommandId::kCityList, 1},
-    {62, CommandId::kCurrentCondition, 1},
-    {64, CommandId::kUpdateForecast, 1},
+    {ToolbarPicture::kExit, CommandId::kExit, CToolBarControl::kEnabled},
+    {ToolbarPicture::kCityList, CommandId::kCityList, CToolBarControl::kEnabled},
+    {ToolbarPicture::kCurrentCondition, CommandId::kCurrentCondition, CToolBarControl::kEnabled},
+    {ToolbarPicture::kUpdate, CommandId::kUpdateForecast, CToolBarControl::kEnabled},
 };
 
 }  // namespace
