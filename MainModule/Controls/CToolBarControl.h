@@ -3,6 +3,7 @@
 // tells the host the button's command.
 #pragma once
 
+#include "Controls/ToolbarPicture.h"
 #include "UserInterface/CDlgControl.h"
 
 class CToolBarControl : public UserInterface::CDlgControl {
@@ -12,10 +13,13 @@ public:
     // Sent to the host with the button index and its command.
     static constexpr int kNotifyCommand = 1;
 
+    // A disabled button is neither drawn nor pressed.
+    enum ButtonState : int { kDisabled = 0, kEnabled = 1 };
+
     struct Button {
-        int picture = -1;  // skin picture; -1 none
+        int picture = ToolbarPicture::kNone;  // a skin picture
         int command = 0;
-        int enabled = 0;
+        ButtonState enabled = kDisabled;
     };
 
     CToolBarControl();

@@ -4,6 +4,7 @@
 #include "CLocalization.h"
 #include "CSysInfo.h"
 #include "RectHelpers.h"
+#include "Screens/CommandId.h"
 #include "UserInterface/CDlgHyperLink.h"
 #include "UserInterface/CDlgLayout.h"
 #include "UserInterface/CDlgStatic.h"
@@ -58,7 +59,7 @@ BOOL CAboutDlg::OnCreateMenu(UserInterface::CMenuInfo* menu) {
         return FALSE;
     }
     if (IsSwitchedOn("IDS_MOD_SHOWMORE_ENABLED")) {
-        menu->SetCommand(UserInterface::kRightSoftKey, kShowMoreCommand);
+        menu->SetCommand(UserInterface::kRightSoftKey, CommandId::kShowMore);
         return menu->SetCaption(UserInterface::kRightSoftKey, "IDS_CAP_SHOW_MORE");
     }
     return TRUE;
@@ -174,7 +175,7 @@ BOOL CAboutDlg::OnDialogCommand(int id, int code, HWND window) {
         EndDialog(IDOK);
         return TRUE;
     }
-    if (id == kShowMoreCommand) {
+    if (id == CommandId::kShowMore) {
         const bool smartphone = g_pSysInfo != nullptr && g_pSysInfo->IsSmartphone();
         CSysInfo::OpenUrl(LoadLocalizedString(smartphone ? "IDS_SHOWMORE_ADDR_SP" : "IDS_SHOWMORE_ADDR_PPC"));
         return TRUE;

@@ -9,7 +9,6 @@ class CAboutDlg : public CAppBasicDialog {
 public:
     static constexpr int kVersionMajor = 4;
     static constexpr int kVersionMinor = 0;
-    static constexpr int kShowMoreCommand = 3030;
     static constexpr int kTitleId = 1;
     static constexpr int kCopyrightId = 2;
     static constexpr int kMainWebId = 3;

@@ -50,10 +50,10 @@ constexpr int kMessageLength = 500;
 constexpr LPCWSTR kLastSelCountry = u"LastSelCountry";
 
 constexpr CToolBarControl::Button kToolbarButtons[CToolBarControl::kButtonCount] = {
-    {60, CCityListDlg::kBack, 1},
-    {66, CCityListDlg::kDeleteCity, 1},
-    {65, CCityListDlg::kAddCity, 1},
-    {64, CCityListDlg::kUpdateForecast, 1},
+    {ToolbarPicture::kBack, CommandId::kBack, CToolBarControl::kEnabled},
+    {ToolbarPicture::kDeleteCity, CommandId::kDeleteCity, CToolBarControl::kEnabled},
+    {ToolbarPicture::kAddCity, CommandId::kAddCity, CToolBarControl::kEnabled},
+    {ToolbarPicture::kUpdate, CommandId::kUpdateForecast, CToolBarControl::kEnabled},
 };
 
 bool IsSmartphone() { return g_pSysInfo != nullptr && g_pSysInfo->IsSmartphone(); }
@@ -214,21 +214,22 @@ bool CCityListDlg::BuildMenu(CMenuInfo* menu) {
     CMenuItemCollection views;
     CMenuItemCollection popup;
     menu->Clear();
-    menu->SetCommand(UserInterface::kLeftSoftKey, kSelect);
-    menu->SetCommand(UserInterface::kRightSoftKey, kMenu);
+    menu->SetCommand(UserInterface::kLeftSoftKey, CommandId::kSelect);
+    menu->SetCommand(UserInterface::kRightSoftKey, CommandId::kMenu);
     return menu->SetCaption(UserInterface::kLeftSoftKey, "IDS_CAP_SELECT") &&
            menu->SetCaption(UserInterface::kRightSoftKey, "IDS_CAP_MENU") &&
-           AppendEntry(&views, kDayForecast, "IDS_CAP_DAY_FORECAST") &&
-           AppendEntry(&views, kCurrentCondition, "IDS_CAP_CURRENT_CONDITION") &&
-           AppendEntry(&views, kHourlyForecast, "IDS_CAP_HOURLY_FORECAST") &&
-           AppendEntry(&views, kMaps, "IDS_CAP_MAPS") &&
-           AppendEntry(&popup, kUpdateForecast, "IDS_CAP_UPDATE_FORECAST") &&
-           AppendEntry(&popup, kHomeCity, "IDS_CAP_HOME_CITY") &&
-           AppendEntry(&popup, kViewsMenu, "IDS_CAP_VIEWS", &views) &&
-           AppendEntry(&popup, kAddCity, "IDS_CAP_ADD_CITY") &&
-           AppendEntry(&popup, kAddByGps, "IDS_CAP_ADD_BY_GPS") &&
-           AppendEntry(&popup, kDeleteCity, "IDS_CAP_DELETE_CITY") &&
-           AppendEntry(&popup, kBack, "IDS_CAP_BACK") && menu->SetPopup(UserInterface::kRightSoftKey, &popup);
+           AppendEntry(&views, CommandId::kDayForecast, "IDS_CAP_DAY_FORECAST") &&
+           AppendEntry(&views, CommandId::kCurrentCondition, "IDS_CAP_CURRENT_CONDITION") &&
+           AppendEntry(&views, CommandId::kHourlyForecast, "IDS_CAP_HOURLY_FORECAST") &&
+           AppendEntry(&views, CommandId::kMaps, "IDS_CAP_MAPS") &&
+           AppendEntry(&popup, CommandId::kUpdateForecast, "IDS_CAP_UPDATE_FORECAST") &&
+           AppendEntry(&popup, CommandId::kHomeCity, "IDS_CAP_HOME_CITY") &&
+           AppendEntry(&popup, CommandId::kViewsMenu, "IDS_CAP_VIEWS", &views) &&
+           AppendEntry(&popup, CommandId::kAddCity, "IDS_CAP_ADD_CITY") &&
+           AppendEntry(&popup, CommandId::kAddByGps, "IDS_CAP_ADD_BY_GPS") &&
+           AppendEntry(&popup, CommandId::kDeleteCity, "IDS_CAP_DELETE_CITY") &&
+           AppendEntry(&popup, CommandId::kBack, "IDS_CAP_BACK") &&
+           menu->SetPopup(UserInterface::kRightSoftKey, &popup);
 }
 
 const CToolBarControl::Button* CCityListDlg::GetToolbarButtons() const { return kToolbarButtons; }
@@ -376,12 +377,13 @@ bool CCityListDlg::IsCommandEnabled(int id) const {
     const int selection = GetSelection();
     CCity city;
     switch (id) {
-        case kHomeCity: return selection >= 0 && g_pCityList != nullptr && selection != g_pCityList->GetHomeIndex();
-        case kDeleteCity: return selection >= 0;
-        case kUpdateForecast: return CityCount() > 0;
-        case kDayForecast:
-        case kCurrentCondition:
-        case kHourlyForecast:
+        case CommandId::kHomeCity:
+            return selection >= 0 && g_pCityList != nullptr && selection != g_pCityList->GetHomeIndex();
+        case CommandId::kDeleteCity: return selection >= 0;
+        case CommandId::kUpdateForecast: return CityCount() > 0;
+        case CommandId::kDayForecast:
+        case CommandId::kCurrentCondition:
+        case CommandId::kHourlyForecast:
             return selection >= 0 && g_pCityList != nullptr && g_pCityList->GetCity(selection, &city) &&
                    HasForecastForToday(city);
         default: return true;
@@ -401,7 +403,7 @@ BOOL CCityListDlg::OnKey(UINT key, BOOL down) {
 // On the key's release, so that its press does not reach the screen below.
 BOOL CCityListDlg::OnBackKey(WPARAM, LPARAM lParam) {
     if (LOWORD(lParam) & MOD_KEYUP) {
-        OnDialogCommand(kBack, 0, nullptr);
+        OnDialogCommand(CommandId::kBack, 0, nullptr);
     }
     return TRUE;
 }
@@ -438,21 +440,21 @@ void CCityListDlg::EndWithShownCity(int result) {
 BOOL CCityListDlg::OnDialogCommand(int id, int code, HWND window) {
     switch (id) {
         case IDOK:
-        case kSelect: OnSelectAction(); return TRUE;
-        case kBack:
-        case kMaps: EndDialog(id); return TRUE;
-        case kDayForecast:
-        case kCurrentCondition:
-        case kHourlyForecast:
+        case CommandId::kSelect: OnSelectAction(); return TRUE;
+        case CommandId::kBack:
+        case CommandId::kMaps: EndDialog(id); return TRUE;
+        case CommandId::kDayForecast:
+        case CommandId::kCurrentCondition:
+        case CommandId::kHourlyForecast:
             if (GetSelection() >= 0) {
                 EndWithShownCity(id);
             }
             return TRUE;
-        case kUpdateForecast: UpdateForecasts(); return TRUE;
-        case kAddCity: AddCityByName(); return TRUE;
-        case kAddByGps: AddCityByGps(); return TRUE;
-        case kDeleteCity: DeleteCity(); return TRUE;
-        case kHomeCity: MakeHomeCity(); return TRUE;
+        case CommandId::kUpdateForecast: UpdateForecasts(); return TRUE;
+        case CommandId::kAddCity: AddCityByName(); return TRUE;
+        case CommandId::kAddByGps: AddCityByGps(); return TRUE;
+        case CommandId::kDeleteCity: DeleteCity(); return TRUE;
+        case CommandId::kHomeCity: MakeHomeCity(); return TRUE;
         default: return CAppBasicDialog::OnDialogCommand(id, code, window);
     }
 }

@@ -11,6 +11,7 @@
 #include "Controls/CToolBarControl.h"
 #include "Screens/CAppBasicDialog.h"
 #include "Screens/CForecastEventRelay.h"
+#include "Screens/CommandId.h"
 #include "UserInterface/CDlgLayout.h"
 
 class CCity;
@@ -23,21 +24,6 @@ class CMenuItemCollection;
 class CCityListDlg : public CAppBasicDialog {
 public:
     enum ControlId { kStatusId = 0, kSeparatorId = 1, kListId = 2, kToolbarId = 3 };
-    enum Command {
-        kMenu = 3000,
-        kSelect = 3006,
-        kBack = 3008,
-        kDayForecast = 3009,
-        kUpdateForecast = 3011,
-        kCurrentCondition = 3012,
-        kMaps = 3014,
-        kAddCity = 3015,
-        kAddByGps = 3016,
-        kDeleteCity = 3017,
-        kHomeCity = 3018,
-        kHourlyForecast = 3034,
-        kViewsMenu = 3040,
-    };
     // Parts of Refresh.
     static constexpr DWORD kRefreshSoftKeys = 0x1;
     static constexpr DWORD kRefreshMenu = 0x2;

@@ -9,6 +9,7 @@
 #include "Controls/DetailForecastRecord.h"
 #include "Controls/PageSlide.h"
 #include "Screens/CDetailPartOfDayForecastDlg.h"
+#include "Screens/CommandId.h"
 #include "Screens/MainWindowMenu.h"
 #include "Screens/ViewScreenControls.h"
 #include "UserInterface/CMenuItem.h"
@@ -36,10 +37,11 @@ constexpr DWORD kEverything = static_cast<DWORD>(-1);
 
 // Back, city list, current conditions, update.
 constexpr CToolBarControl::Button kButtons[CToolBarControl::kButtonCount] = {
-    {60, CDayForecastDlg::kBack, 1},
-    {61, CDayForecastDlg::kCityList, 1},
-    {62, CDayForecastDlg::kCurrentCondition, 1},
-    {64, CDayForecastDlg::kUpdate, 1}};
+    {ToolbarPicture::kBack, CommandId::kBack, CToolBarControl::kEnabled},
+    {ToolbarPicture::kCityList, CommandId::kCityList, CToolBarControl::kEnabled},
+    {ToolbarPicture::kCurrentCondition, CommandId::kCurrentCondition, CToolBarControl::kEnabled},
+    {ToolbarPicture::kUpdate, CommandId::kUpdateForecast, CToolBarControl::kEnabled},
+};
 
 void SetIfKnown(int value, int missing, int* field, DWORD flag, DetailForecastData* data) {
     if (value != missing) {
@@ -120,11 +122,12 @@ const CToolBarControl::Button* CDayForecastDlg::GetToolbarButtons() const { retu
 // Left Details while the parts are shown, else Back; the menu's Back shows only while the left key
 // is Details.
 BOOL CDayForecastDlg::OnCreateMenu(CMenuInfo* menu) {
-    if (!MainWindowMenu::BuildViewScreen(menu, {kCurrentCondition, kHourly, kMaps})) {
+    if (!MainWindowMenu::BuildViewScreen(
+            menu, {CommandId::kCurrentCondition, CommandId::kHourlyForecast, CommandId::kMaps})) {
         return FALSE;
     }
     CMenuItem back;
-    back.SetCommand(kBack);
+    back.SetCommand(CommandId::kBack);
     back.SetState(m_partsView ? CMenuItem::kNormal : CMenuItem::kHidden);
     CMenuItemCollection popup(*menu->GetPopup(UserInterface::kRightSoftKey));
     if (!back.SetCaption("IDS_CAP_BACK") || !popup.Append(&back) ||
@@ -132,7 +135,7 @@ BOOL CDayForecastDlg::OnCreateMenu(CMenuInfo* menu) {
         return FALSE;
     }
     if (m_partsView) {
-        menu->SetCommand(UserInterface::kLeftSoftKey, kDetails);
+        menu->SetCommand(UserInterface::kLeftSoftKey, CommandId::kPartOfDayDetails);
         return menu->SetCaption(UserInterface::kLeftSoftKey, "IDS_CAP_DETAILS");
     }
     return TRUE;
@@ -187,7 +190,7 @@ bool CDayForecastDlg::UpdateMenuBackItem() {
     CMenuItemCollection updated;
     for (int i = 0; i < popup->GetCount(); ++i) {
         CMenuItem item = popup->GetAt(i);
-        if (item.GetCommand() == kBack) {
+        if (item.GetCommand() == CommandId::kBack) {
             item.SetState(m_partsView ? CMenuItem::kNormal : CMenuItem::kHidden);
         }
         updated.Append(&item);
@@ -197,7 +200,7 @@ bool CDayForecastDlg::UpdateMenuBackItem() {
 
 bool CDayForecastDlg::UpdateLeftKey() {
     CMenuInfo& menu = GetMenuInfo();
-    const int command = m_partsView ? kDetails : kBack;
+    const int command = m_partsView ? CommandId::kPartOfDayDetails : CommandId::kBack;
     if (menu.GetCommand(UserInterface::kLeftSoftKey) == command) {
         return true;
     }
@@ -391,7 +394,7 @@ BOOL CDayForecastDlg::OnKey(UINT key, BOOL down) {
 }
 
 BOOL CDayForecastDlg::OnDialogCommand(int id, int code, HWND window) {
-    if (id == kDetails) {
+    if (id == CommandId::kPartOfDayDetails) {
         OpenPartOfDayDetails(FirstPartOfPage());
         return TRUE;
     }
@@ -399,7 +402,8 @@ BOOL CDayForecastDlg::OnDialogCommand(int id, int code, HWND window) {
 }
 
 bool CDayForecastDlg::IsViewCommand(int id) {
-    return id == kCityList || id == kCurrentCondition || id == kMaps || id == kHourly;
+    return id == CommandId::kCityList || id == CommandId::kCurrentCondition || id == CommandId::kMaps ||
+           id == CommandId::kHourlyForecast;
 }
 
 LRESULT CDayForecastDlg::OnControlNotify(CDlgControl* control, int code, LPARAM a, LPARAM b) {

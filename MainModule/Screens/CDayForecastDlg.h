@@ -30,16 +30,6 @@ public:
     // The detail control is the views' content; the parts control shares its place.
     enum DayControlId { kDetail = kContent, kParts = 4 };
 
-    enum Command {
-        kBack = 3008,
-        kCityList = 3010,
-        kUpdate = 3011,
-        kCurrentCondition = 3012,
-        kDetails = 3013,
-        kMaps = 3014,
-        kHourly = 3034,
-    };
-
     // Parts of UpdateView; -1 all of them.
     enum ViewPart : DWORD {
         kMenuBackItem = 0x1,

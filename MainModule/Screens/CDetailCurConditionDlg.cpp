@@ -6,6 +6,7 @@
 #include "Controls/CDetailForecastControl.h"
 #include "Controls/CSwitchControl.h"
 #include "Controls/DetailForecastRecord.h"
+#include "Screens/CommandId.h"
 #include "Screens/MainWindowMenu.h"
 #include "Weather/CCurrentCondition.h"
 #include "Weather/CityStatusText.h"
@@ -20,7 +21,11 @@ constexpr CDayForecast::TimeOfDay kDefaultSunrise{7, 0};
 constexpr CDayForecast::TimeOfDay kDefaultSunset{20, 0};
 
 constexpr CToolBarControl::Button kButtons[CToolBarControl::kButtonCount] = {
-    {60, Menu::kBack, 1}, {61, Menu::kCityList, 1}, {63, Menu::kDetails, 1}, {64, Menu::kUpdateForecast, 1}};
+    {ToolbarPicture::kBack, CommandId::kBack, CToolBarControl::kEnabled},
+    {ToolbarPicture::kCityList, CommandId::kCityList, CToolBarControl::kEnabled},
+    {ToolbarPicture::kDayForecast, CommandId::kDayForecast, CToolBarControl::kEnabled},
+    {ToolbarPicture::kUpdate, CommandId::kUpdateForecast, CToolBarControl::kEnabled},
+};
 
 int MinuteOfDay(CDayForecast::TimeOfDay time) { return time.hour * 60 + time.minute; }
 
@@ -37,13 +42,15 @@ INT_PTR CDetailCurConditionDlg::Run(HWND owner, LPCWSTR locationId, UserInterfac
 }
 
 BOOL CDetailCurConditionDlg::OnCreateMenu(UserInterface::CMenuInfo* menu) {
-    return Menu::BuildViewScreen(menu, {Menu::kDetails, Menu::kHourlyForecast, Menu::kMaps});
+    return Menu::BuildViewScreen(menu,
+                                 {CommandId::kDayForecast, CommandId::kHourlyForecast, CommandId::kMaps});
 }
 
 const CToolBarControl::Button* CDetailCurConditionDlg::GetToolbarButtons() const { return kButtons; }
 
 bool CDetailCurConditionDlg::EndsWith(int id) const {
-    return id == Menu::kDetails || id == Menu::kCityList || id == Menu::kMaps || id == Menu::kHourlyForecast;
+    return id == CommandId::kDayForecast || id == CommandId::kCityList || id == CommandId::kMaps ||
+           id == CommandId::kHourlyForecast;
 }
 
 bool CDetailCurConditionDlg::IsDaytime(const CCity& city, const SYSTEMTIME& localTime) {

@@ -5,14 +5,13 @@
 
 #include "Controls/CDetailForecastControl.h"
 #include "Controls/CSwitchControl.h"
-#include "Screens/MainWindowMenu.h"
+#include "Screens/CommandId.h"
 #include "Screens/ViewScreenControls.h"
 #include "Weather/CCityList.h"
 #include "Weather/CForecastUpdater.h"
 #include "Weather/GlobalServices.h"
 
 using UserInterface::CDlgControl;
-namespace Menu = MainWindowMenu;
 
 namespace {
 
@@ -37,8 +36,8 @@ bool CDetailForecastDlg::AddContent(UserInterface::CDlgLayout* layout) {
 BOOL CDetailForecastDlg::OnCreateMenu(UserInterface::CMenuInfo* menu) {
     menu->Clear();
     menu->SetFlags(UserInterface::CMenuInfo::kNoInputPanel);
-    menu->SetCommand(UserInterface::kLeftSoftKey, Menu::kPartDetails);
-    menu->SetCommand(UserInterface::kRightSoftKey, Menu::kMenu);
+    menu->SetCommand(UserInterface::kLeftSoftKey, CommandId::kPartOfDayDetails);
+    menu->SetCommand(UserInterface::kRightSoftKey, CommandId::kMenu);
     return menu->SetCaption(UserInterface::kLeftSoftKey, "IDS_CAP_DETAILS") &&
            menu->SetCaption(UserInterface::kRightSoftKey, "IDS_CAP_MENU");
 }

@@ -7,6 +7,7 @@
 #include "Controls/CSwitchControl.h"
 #include "Controls/DetailForecastRecord.h"
 #include "Controls/PageSlide.h"
+#include "Screens/CommandId.h"
 #include "Screens/MainWindowMenu.h"
 #include "Weather/CHourForecast.h"
 
@@ -19,7 +20,11 @@ constexpr const char* kPartNames[CDayPartsForecast::kPartCount] = {"IDS_MORNING"
                                                                    "IDS_NIGHT"};
 
 constexpr CToolBarControl::Button kButtons[CToolBarControl::kButtonCount] = {
-    {60, Menu::kBack, 1}, {61, Menu::kCityList, 1}, {62, Menu::kCurrentCondition, 1}, {64, Menu::kUpdateForecast, 1}};
+    {ToolbarPicture::kBack, CommandId::kBack, CToolBarControl::kEnabled},
+    {ToolbarPicture::kCityList, CommandId::kCityList, CToolBarControl::kEnabled},
+    {ToolbarPicture::kCurrentCondition, CommandId::kCurrentCondition, CToolBarControl::kEnabled},
+    {ToolbarPicture::kUpdate, CommandId::kUpdateForecast, CToolBarControl::kEnabled},
+};
 
 bool IsPart(int part) { return part >= 0 && part < CDayPartsForecast::kPartCount; }
 
@@ -36,13 +41,15 @@ INT_PTR CDetailPartOfDayForecastDlg::Run(HWND owner, LPCWSTR locationId, const C
 }
 
 BOOL CDetailPartOfDayForecastDlg::OnCreateMenu(UserInterface::CMenuInfo* menu) {
-    return Menu::BuildViewScreen(menu, {Menu::kCurrentCondition, Menu::kHourlyForecast, Menu::kMaps});
+    return Menu::BuildViewScreen(
+        menu, {CommandId::kCurrentCondition, CommandId::kHourlyForecast, CommandId::kMaps});
 }
 
 const CToolBarControl::Button* CDetailPartOfDayForecastDlg::GetToolbarButtons() const { return kButtons; }
 
 bool CDetailPartOfDayForecastDlg::EndsWith(int id) const {
-    return id == Menu::kCityList || id == Menu::kCurrentCondition || id == Menu::kMaps || id == Menu::kHourlyForecast;
+    return id == CommandId::kCityList || id == CommandId::kCurrentCondition || id == CommandId::kMaps ||
+           id == CommandId::kHourlyForecast;
 }
 
 CDayPartsForecast CDetailPartOfDayForecastDlg::DayParts() const {

@@ -9,7 +9,7 @@
 #include "RectHelpers.h"
 #include "Screens/CAppMessageBox.h"
 #include "Screens/CMainWindowLayout.h"
-#include "Screens/MainWindowMenu.h"
+#include "Screens/CommandId.h"
 #include "Screens/ViewScreenControls.h"
 #include "UserInterface/CDlgSeparator.h"
 #include "UserInterface/CGenericEffect.h"
@@ -18,7 +18,6 @@
 #include "Weather/GlobalServices.h"
 
 using UserInterface::CDlgControl;
-namespace Menu = MainWindowMenu;
 
 namespace {
 
@@ -130,11 +129,11 @@ void CForecastViewDlg::ShowUpdateOutcome(int result) {
 // ---- input --------------------------------------------------------------------------------------------
 
 BOOL CForecastViewDlg::OnDialogCommand(int id, int code, HWND window) {
-    if (id == IDOK || id == Menu::kBack) {
+    if (id == IDOK || id == CommandId::kBack) {
         EndDialog(IDOK);
         return TRUE;
     }
-    if (id == Menu::kUpdateForecast) {
+    if (id == CommandId::kUpdateForecast) {
         UpdateAllForecasts();
         return TRUE;
     }
@@ -148,7 +147,7 @@ BOOL CForecastViewDlg::OnDialogCommand(int id, int code, HWND window) {
 // The key's release goes back, so that its press does not reach the screen below.
 BOOL CForecastViewDlg::OnBackKey(WPARAM, LPARAM lParam) {
     if (LOWORD(lParam) & MOD_KEYUP) {
-        return OnDialogCommand(Menu::kBack, 0, nullptr);
+        return OnDialogCommand(CommandId::kBack, 0, nullptr);
     }
     return TRUE;
 }

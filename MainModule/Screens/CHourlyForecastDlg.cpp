@@ -8,6 +8,7 @@
 #include "Controls/CSwitchControl.h"
 #include "Controls/CToolBarControl.h"
 #include "Controls/PageSlide.h"
+#include "Screens/CommandId.h"
 #include "Screens/MainWindowMenu.h"
 #include "Screens/ViewScreenControls.h"
 #include "Weather/CCityList.h"
@@ -23,7 +24,11 @@ constexpr int kListFontSize = 6;
 constexpr int kDateLength = 64;
 
 constexpr CToolBarControl::Button kButtons[CToolBarControl::kButtonCount] = {
-    {60, Menu::kBack, 1}, {61, Menu::kCityList, 1}, {63, Menu::kDetails, 1}, {64, Menu::kUpdateForecast, 1}};
+    {ToolbarPicture::kBack, CommandId::kBack, CToolBarControl::kEnabled},
+    {ToolbarPicture::kCityList, CommandId::kCityList, CToolBarControl::kEnabled},
+    {ToolbarPicture::kDayForecast, CommandId::kDayForecast, CToolBarControl::kEnabled},
+    {ToolbarPicture::kUpdate, CommandId::kUpdateForecast, CToolBarControl::kEnabled},
+};
 
 }  // namespace
 
@@ -75,7 +80,8 @@ const CHourForecastSet* CHourlyForecastDlg::CurrentHours() const {
 }
 
 BOOL CHourlyForecastDlg::OnCreateMenu(UserInterface::CMenuInfo* menu) {
-    return Menu::BuildViewScreen(menu, {Menu::kDetails, Menu::kCurrentCondition, Menu::kMaps});
+    return Menu::BuildViewScreen(menu,
+                                 {CommandId::kDayForecast, CommandId::kCurrentCondition, CommandId::kMaps});
 }
 
 bool CHourlyForecastDlg::AddContent(UserInterface::CDlgLayout* layout) {
@@ -85,7 +91,8 @@ bool CHourlyForecastDlg::AddContent(UserInterface::CDlgLayout* layout) {
 const CToolBarControl::Button* CHourlyForecastDlg::GetToolbarButtons() const { return kButtons; }
 
 bool CHourlyForecastDlg::EndsWith(int id) const {
-    return id == Menu::kDetails || id == Menu::kCityList || id == Menu::kCurrentCondition || id == Menu::kMaps;
+    return id == CommandId::kDayForecast || id == CommandId::kCityList ||
+           id == CommandId::kCurrentCondition || id == CommandId::kMaps;
 }
 
 // ---- view ---------------------------------------------------------------------------------------------

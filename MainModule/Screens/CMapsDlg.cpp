@@ -44,10 +44,10 @@ constexpr int kHeaderFontSize = 0;
 
 // Back, full screen, select region, update map.
 constexpr CToolBarControl::Button kToolbarButtons[CToolBarControl::kButtonCount] = {
-    {60, CMapsDlg::kCmdBack, 1},
-    {69, CMapsDlg::kCmdFullScreen, 1},
-    {70, CMapsDlg::kCmdSelectRegion, 1},
-    {64, CMapsDlg::kCmdUpdateMap, 1}};
+    {ToolbarPicture::kBack, CommandId::kBack, CToolBarControl::kEnabled},
+    {ToolbarPicture::kFullScreen, CommandId::kFullScreen, CToolBarControl::kEnabled},
+    {ToolbarPicture::kSelectRegion, CommandId::kSelectRegion, CToolBarControl::kEnabled},
+    {ToolbarPicture::kUpdate, CommandId::kUpdateMap, CToolBarControl::kEnabled}};
 
 LONGLONG Ticks(const FILETIME& time) {
     return static_cast<LONGLONG>((static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
@@ -96,19 +96,19 @@ BOOL CMapsDlg::OnCreateMenu(UserInterface::CMenuInfo* menu) {
     using MainWindowMenu::Entry;
     menu->Clear();
     menu->SetFlags(UserInterface::CMenuInfo::kNoInputPanel);
-    menu->SetCommand(UserInterface::kLeftSoftKey, kCmdBack);
-    menu->SetCommand(UserInterface::kRightSoftKey, kCmdMenu);
+    menu->SetCommand(UserInterface::kLeftSoftKey, CommandId::kBack);
+    menu->SetCommand(UserInterface::kRightSoftKey, CommandId::kMenu);
     UserInterface::CMenuItemCollection popup;
     return menu->SetCaption(UserInterface::kLeftSoftKey, "IDS_CAP_BACK") &&
            menu->SetCaption(UserInterface::kRightSoftKey, "IDS_CAP_MENU") &&
-           MainWindowMenu::AppendAll(&popup, {{kCmdUpdateMap, "IDS_CAP_UPDATE_MAP"},
-                                              {kCmdFullScreen, "IDS_CAP_FULL_SCREEN"},
-                                              {kCmdSelectRegion, "IDS_CAP_SELECT_REGION"}}) &&
-           MainWindowMenu::AppendSubmenu(&popup, {kCmdViews, "IDS_CAP_VIEWS"},
-                                         {{kCmdDayForecast, "IDS_CAP_DAY_FORECAST"},
-                                          {kCmdCurrentCondition, "IDS_CAP_CURRENT_CONDITION"},
-                                          {kCmdHourlyForecast, "IDS_CAP_HOURLY_FORECAST"}}) &&
-           MainWindowMenu::AppendAll(&popup, {{kCmdCityList, "IDS_CAP_CITY_LIST"}}) &&
+           MainWindowMenu::AppendAll(&popup, {{CommandId::kUpdateMap, "IDS_CAP_UPDATE_MAP"},
+                                              {CommandId::kFullScreen, "IDS_CAP_FULL_SCREEN"},
+                                              {CommandId::kSelectRegion, "IDS_CAP_SELECT_REGION"}}) &&
+           MainWindowMenu::AppendSubmenu(&popup, {CommandId::kViewsMenu, "IDS_CAP_VIEWS"},
+                                         {{CommandId::kDayForecast, "IDS_CAP_DAY_FORECAST"},
+                                          {CommandId::kCurrentCondition, "IDS_CAP_CURRENT_CONDITION"},
+                                          {CommandId::kHourlyForecast, "IDS_CAP_HOURLY_FORECAST"}}) &&
+           MainWindowMenu::AppendAll(&popup, {{CommandId::kCityList, "IDS_CAP_CITY_LIST"}}) &&
            menu->SetPopup(UserInterface::kRightSoftKey, &popup);
 }
 
@@ -340,14 +340,14 @@ CMapViewControl* CMapsDlg::MapView() const {
 BOOL CMapsDlg::OnDialogCommand(int id, int code, HWND window) {
     switch (id) {
         case IDOK:
-        case kCmdBack: EndDialog(IDOK); return TRUE;
-        case kCmdDayForecast:
-        case kCmdCityList:
-        case kCmdCurrentCondition:
-        case kCmdHourlyForecast: EndDialog(id); return TRUE;
-        case kCmdUpdateMap: RequestMap(); return TRUE;
-        case kCmdFullScreen: SetFullScreen(true); return TRUE;
-        case kCmdSelectRegion: SelectRegion(); return TRUE;
+        case CommandId::kBack: EndDialog(IDOK); return TRUE;
+        case CommandId::kDayForecast:
+        case CommandId::kCityList:
+        case CommandId::kCurrentCondition:
+        case CommandId::kHourlyForecast: EndDialog(id); return TRUE;
+        case CommandId::kUpdateMap: RequestMap(); return TRUE;
+        case CommandId::kFullScreen: SetFullScreen(true); return TRUE;
+        case CommandId::kSelectRegion: SelectRegion(); return TRUE;
         default: return CAppBasicDialog::OnDialogCommand(id, code, window);
     }
 }
@@ -665,7 +665,7 @@ BOOL CMapsDlg::OnBackKey(WPARAM, LPARAM lParam) {
         SetFullScreen(false);
         return TRUE;
     }
-    return OnDialogCommand(kCmdBack, 0, nullptr);
+    return OnDialogCommand(CommandId::kBack, 0, nullptr);
 }
 
 BOOL CMapsDlg::OnLButtonDown(int x, int y) {

@@ -9,6 +9,7 @@
 
 #include "CDelegate.h"
 #include "Screens/CAppBasicDialog.h"
+#include "Screens/CommandId.h"
 #include "UserInterface/CDlgLayout.h"
 #include "Weather/CMapDB.h"
 
@@ -18,18 +19,6 @@ class CSwitchControl;
 class CMapsDlg : public CAppBasicDialog {
 public:
     enum ControlId { kHeaderId = 0, kSeparatorId = 1, kMapViewId = 2, kToolbarId = 3 };
-    enum Command {
-        kCmdMenu = 3000,
-        kCmdBack = 3008,
-        kCmdDayForecast = 3009,
-        kCmdCityList = 3010,
-        kCmdCurrentCondition = 3012,
-        kCmdUpdateMap = 3019,
-        kCmdFullScreen = 3020,
-        kCmdSelectRegion = 3022,
-        kCmdHourlyForecast = 3034,
-        kCmdViews = 3040,
-    };
     // Parts of Refresh.
     enum RefreshPart { kRefreshHeader = 1, kRefreshPicture = 2 };
     enum MapType { kSatellite = 0, kCurrentTemperature = 1, kSurfaceAnalysis = 2 };

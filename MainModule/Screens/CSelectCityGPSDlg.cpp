@@ -6,6 +6,7 @@
 #include "CLocalization.h"
 #include "CSysInfo.h"
 #include "Screens/CAppMessageBox.h"
+#include "Screens/CommandId.h"
 #include "UserInterface/CDlgLayout.h"
 #include "UserInterface/CDlgListBox.h"
 #include "UserInterface/CDlgSeparator.h"
@@ -70,7 +71,7 @@ void CSelectCityGPSDlg::PortName(DWORD gpsPort, WCHAR (&name)[32]) {
 BOOL CSelectCityGPSDlg::OnCreateMenu(UserInterface::CMenuInfo* menu) {
     menu->Clear();
     menu->SetFlags(UserInterface::CMenuInfo::kNoInputPanel);
-    menu->SetCommand(UserInterface::kLeftSoftKey, kSelectCommand);
+    menu->SetCommand(UserInterface::kLeftSoftKey, CommandId::kSelect);
     menu->SetCommand(UserInterface::kRightSoftKey, IDCANCEL);
     if (!menu->SetCaption(UserInterface::kLeftSoftKey, "IDS_CAP_SELECT") ||
         !menu->SetCaption(UserInterface::kRightSoftKey, "IDS_CAP_CANCEL")) {
@@ -181,7 +182,7 @@ void CSelectCityGPSDlg::RefreshMenu() {
 BOOL CSelectCityGPSDlg::OnDialogCommand(int id, int code, HWND window) {
     switch (id) {
         case IDOK:
-        case kSelectCommand: ChooseSelected(); return TRUE;
+        case CommandId::kSelect: ChooseSelected(); return TRUE;
         case IDCANCEL: EndDialog(IDCANCEL); return TRUE;
         default: return CAppBasicDialog::OnDialogCommand(id, code, window);
     }

@@ -21,7 +21,6 @@ public:
     static constexpr int kTitleId = 1;
     static constexpr int kSeparatorId = 2;
     static constexpr int kListId = 3;
-    static constexpr int kSelectCommand = 3006;
     static constexpr UINT_PTR kSearchTimer = 101;
     static constexpr UINT kSearchDelayMs = 10;
 

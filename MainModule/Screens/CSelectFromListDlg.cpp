@@ -9,6 +9,7 @@
 #include "DrawingHelpers.h"
 #include "RectHelpers.h"
 #include "Screens/CSettingsDialog.h"
+#include "Screens/CommandId.h"
 #include "Screens/ModalDialogRun.h"
 #include "UserInterface/CDlgEdit.h"
 #include "UserInterface/CDlgListBox.h"
@@ -118,7 +119,7 @@ bool CSelectFromListDlg::IsPortrait() { return g_pSysInfo == nullptr || g_pSysIn
 BOOL CSelectFromListDlg::OnCreateMenu(UserInterface::CMenuInfo* menu) {
     menu->Clear();
     menu->SetFlags(IsPortrait() ? kPortraitMenuFlags : kLandscapeMenuFlags);
-    menu->SetCommand(UserInterface::kLeftSoftKey, kSelectCommand);
+    menu->SetCommand(UserInterface::kLeftSoftKey, CommandId::kSelect);
     menu->SetCommand(UserInterface::kRightSoftKey, IDCANCEL);
     return menu->SetCaption(UserInterface::kLeftSoftKey, "IDS_CAP_SELECT") &&
            menu->SetCaption(UserInterface::kRightSoftKey, "IDS_CAP_CANCEL");
@@ -281,7 +282,7 @@ void CSelectFromListDlg::SelectChosen() {
 // ---- input --------------------------------------------------------------------------------------------
 
 BOOL CSelectFromListDlg::OnDialogCommand(int id, int code, HWND window) {
-    if (id == IDOK || id == kSelectCommand) {
+    if (id == IDOK || id == CommandId::kSelect) {
         SelectChosen();
         return TRUE;
     }

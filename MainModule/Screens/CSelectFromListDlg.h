@@ -17,7 +17,6 @@ class CDlgListBox;
 class CSelectFromListDlg : public CAppBasicDialog {
 public:
     enum ControlId { kTitleId = 1, kSeparatorId = 2, kListId = 3, kSearchId = 4 };
-    static constexpr int kSelectCommand = 3006;
     // Parts of Refresh.
     static constexpr DWORD kRefreshSoftKeys = 2;
     static constexpr DWORD kRefreshList = 0x20000;

@@ -6,6 +6,7 @@
 #include "CLocalization.h"
 #include "CSysInfo.h"
 #include "Screens/CUpdateInfoDlg.h"
+#include "Screens/CommandId.h"
 #include "Skin/CApplicationSkin.h"
 #include "UserInterface/CDlgLayout.h"
 #include "UserInterface/CDlgListBox.h"
@@ -49,12 +50,12 @@ INT_PTR CSelectUpdateDlg::Run(HWND owner, const COnlineUpdateCatalog* catalog, c
 BOOL CSelectUpdateDlg::OnCreateMenu(UserInterface::CMenuInfo* menu) {
     menu->Clear();
     menu->SetFlags(UserInterface::CMenuInfo::kNoInputPanel);
-    menu->SetCommand(UserInterface::kLeftSoftKey, kDownloadCommand);
-    menu->SetCommand(UserInterface::kRightSoftKey, kMenuCommand);
+    menu->SetCommand(UserInterface::kLeftSoftKey, CommandId::kDownload);
+    menu->SetCommand(UserInterface::kRightSoftKey, CommandId::kMenu);
     UserInterface::CMenuItemCollection popup;
     return menu->SetCaption(UserInterface::kLeftSoftKey, "IDS_CAP_DOWNLOAD") &&
            menu->SetCaption(UserInterface::kRightSoftKey, "IDS_CAP_MENU") &&
-           AppendEntry(&popup, kInfoCommand, "IDS_CAP_INFO") &&
+           AppendEntry(&popup, CommandId::kUpdateInfo, "IDS_CAP_INFO") &&
            AppendEntry(&popup, IDCANCEL, "IDS_CAP_CANCEL") &&
            menu->SetPopup(UserInterface::kRightSoftKey, &popup);
 }
@@ -117,9 +118,9 @@ void CSelectUpdateDlg::ShowSelectedInformation() {
 BOOL CSelectUpdateDlg::OnDialogCommand(int id, int code, HWND window) {
     switch (id) {
         case IDOK:
-        case kDownloadCommand: EndDialog(IDOK); return TRUE;
+        case CommandId::kDownload: EndDialog(IDOK); return TRUE;
         case IDCANCEL: EndDialog(IDCANCEL); return TRUE;
-        case kInfoCommand: ShowSelectedInformation(); return TRUE;
+        case CommandId::kUpdateInfo: ShowSelectedInformation(); return TRUE;
         default: return CAppBasicDialog::OnDialogCommand(id, code, window);
     }
 }

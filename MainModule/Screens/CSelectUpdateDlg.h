@@ -12,9 +12,6 @@ class CDlgListBox;
 
 class CSelectUpdateDlg : public CAppBasicDialog {
 public:
-    static constexpr int kMenuCommand = 3000;
-    static constexpr int kDownloadCommand = 3035;
-    static constexpr int kInfoCommand = 3036;
     static constexpr int kTextId = 1;
     static constexpr int kSeparatorId = 2;
     static constexpr int kListId = 3;

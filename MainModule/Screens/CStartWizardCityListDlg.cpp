@@ -9,10 +9,10 @@
 namespace {
 
 constexpr CToolBarControl::Button kPageButtons[CToolBarControl::kButtonCount] = {
-    {60, CCityListDlg::kBack, 1},
-    {66, CCityListDlg::kDeleteCity, 1},
-    {72, CCityListDlg::kAddByGps, 1},
-    {65, CCityListDlg::kAddCity, 1},
+    {ToolbarPicture::kBack, CommandId::kBack, CToolBarControl::kEnabled},
+    {ToolbarPicture::kDeleteCity, CommandId::kDeleteCity, CToolBarControl::kEnabled},
+    {ToolbarPicture::kAddByGps, CommandId::kAddByGps, CToolBarControl::kEnabled},
+    {ToolbarPicture::kAddCity, CommandId::kAddCity, CToolBarControl::kEnabled},
 };
 
 }  // namespace
@@ -21,13 +21,13 @@ bool CStartWizardCityListDlg::BuildMenu(UserInterface::CMenuInfo* menu) {
     UserInterface::CMenuItemCollection popup;
     menu->Clear();
     menu->SetCommand(UserInterface::kLeftSoftKey, IDOK);
-    menu->SetCommand(UserInterface::kRightSoftKey, kMenu);
+    menu->SetCommand(UserInterface::kRightSoftKey, CommandId::kMenu);
     return menu->SetCaption(UserInterface::kLeftSoftKey, "IDS_CAP_DONE") &&
            menu->SetCaption(UserInterface::kRightSoftKey, "IDS_CAP_MENU") &&
-           AppendEntry(&popup, kHomeCity, "IDS_CAP_HOME_CITY") &&
-           AppendEntry(&popup, kAddCity, "IDS_CAP_ADD_CITY") &&
-           AppendEntry(&popup, kAddByGps, "IDS_CAP_ADD_BY_GPS") &&
-           AppendEntry(&popup, kDeleteCity, "IDS_CAP_DELETE_CITY") &&
+           AppendEntry(&popup, CommandId::kHomeCity, "IDS_CAP_HOME_CITY") &&
+           AppendEntry(&popup, CommandId::kAddCity, "IDS_CAP_ADD_CITY") &&
+           AppendEntry(&popup, CommandId::kAddByGps, "IDS_CAP_ADD_BY_GPS") &&
+           AppendEntry(&popup, CommandId::kDeleteCity, "IDS_CAP_DELETE_CITY") &&
            menu->SetPopup(UserInterface::kRightSoftKey, &popup);
 }
 
@@ -50,12 +50,12 @@ BOOL CStartWizardCityListDlg::OnBackKey(WPARAM, LPARAM) { return TRUE; }
 BOOL CStartWizardCityListDlg::OnDialogCommand(int id, int code, HWND window) {
     switch (id) {
         case IDOK:
-        case kSelect:
-        case kBack: OnSelectAction(); return TRUE;
-        case kAddCity:
-        case kAddByGps:
-        case kDeleteCity:
-        case kHomeCity: return CCityListDlg::OnDialogCommand(id, code, window);
+        case CommandId::kSelect:
+        case CommandId::kBack: OnSelectAction(); return TRUE;
+        case CommandId::kAddCity:
+        case CommandId::kAddByGps:
+        case CommandId::kDeleteCity:
+        case CommandId::kHomeCity: return CCityListDlg::OnDialogCommand(id, code, window);
         default: return TRUE;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "CLocalization.h"
 #include "CSysInfo.h"
+#include "Screens/CommandId.h"
 #include "Skin/CApplicationSkin.h"
 #include "UserInterface/CDlgHTMLControl.h"
 #include "UserInterface/CDlgLayout.h"
@@ -58,7 +59,7 @@ BOOL CUpdateInfoDlg::OnCreateMenu(UserInterface::CMenuInfo* menu) {
     }
     menu->Clear();
     menu->SetFlags(mode);
-    menu->SetCommand(UserInterface::kLeftSoftKey, kDownloadCommand);
+    menu->SetCommand(UserInterface::kLeftSoftKey, CommandId::kDownload);
     menu->SetCommand(UserInterface::kRightSoftKey, IDCANCEL);
     return menu->SetCaption(UserInterface::kLeftSoftKey, "IDS_CAP_DOWNLOAD") &&
            menu->SetCaption(UserInterface::kRightSoftKey, "IDS_CAP_CANCEL");
@@ -103,7 +104,7 @@ BOOL CUpdateInfoDlg::OnInitControls() {
 }
 
 BOOL CUpdateInfoDlg::OnDialogCommand(int id, int code, HWND window) {
-    if (id == IDOK || id == kDownloadCommand) {
+    if (id == IDOK || id == CommandId::kDownload) {
         EndDialog(IDOK);
         return TRUE;
     }

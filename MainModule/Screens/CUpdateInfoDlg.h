@@ -12,7 +12,6 @@ class CProductInfo;
 class CUpdateInfoDlg : public CAppBasicDialog {
 public:
     enum Mode { kInformation = 0, kOffer = 1 };
-    static constexpr int kDownloadCommand = 3035;
     static constexpr int kOfferId = 1;
     static constexpr int kOfferSeparatorId = 2;
     static constexpr int kTitleId = 3;

@@ -23,38 +23,40 @@ bool Append(CMenuItemCollection* items, const Entry& entry, const CMenuItemColle
 }
 
 bool BuildSettings(CMenuItemCollection* items, bool smartphone) {
-    const Entry plugin = smartphone ? Entry{kHomePluginSettings, "IDS_CAP_HOME_PLUGIN_SETTINGS"}
-                                    : Entry{kTodayPlugin, "IDS_CAP_TODAY_PLUGIN"};
-    return AppendSubmenu(items, {kSettingsMenu, "IDS_CAP_SETTINGS"},
-                         {{kAutoUpdate, "IDS_CAP_AUTOUPDATE"},
-                          {kNetwork, "IDS_CAP_NETWORK"},
-                          {kUnits, "IDS_CAP_SELECT_UNITS"},
-                          {kInterfaceLanguage, "IDS_CAP_INTERFACE_LANG"},
-                          {kOnlineUpdateSettings, "IDS_CAP_ONLINE_UPDATE_SETTINGS"},
+    const Entry plugin = smartphone ? Entry{CommandId::kHomePluginSettings, "IDS_CAP_HOME_PLUGIN_SETTINGS"}
+                                    : Entry{CommandId::kTodayPluginSettings, "IDS_CAP_TODAY_PLUGIN"};
+    return AppendSubmenu(items, {CommandId::kSettingsMenu, "IDS_CAP_SETTINGS"},
+                         {{CommandId::kAutoUpdate, "IDS_CAP_AUTOUPDATE"},
+                          {CommandId::kNetwork, "IDS_CAP_NETWORK"},
+                          {CommandId::kUnits, "IDS_CAP_SELECT_UNITS"},
+                          {CommandId::kInterfaceLanguage, "IDS_CAP_INTERFACE_LANG"},
+                          {CommandId::kOnlineUpdateSettings, "IDS_CAP_ONLINE_UPDATE_SETTINGS"},
                           plugin,
-                          {kGpsSettings, "IDS_CAP_GPS_SETTINGS"}});
+                          {CommandId::kGpsSettings, "IDS_CAP_GPS_SETTINGS"}});
 }
 
 bool BuildPopup(CMenuItemCollection* items, bool smartphone) {
-    return AppendAll(items, {{kUpdateForecast, "IDS_CAP_UPDATE_FORECAST"}}) &&
-           AppendSubmenu(items, {kViewsMenu, "IDS_CAP_VIEWS"},
-                         {{kCurrentCondition, "IDS_CAP_CURRENT_CONDITION"},
-                          {kHourlyForecast, "IDS_CAP_HOURLY_FORECAST"},
-                          {kMaps, "IDS_CAP_MAPS"}}) &&
-           AppendAll(items, {{kCityList, "IDS_CAP_CITY_LIST"}}) && BuildSettings(items, smartphone) &&
-           AppendSubmenu(items, {kSendMenu, "IDS_CAP_SEND_FORECAST"},
-                         {{kSendBySms, "IDS_CAP_BY_SMS"}, {kSendByEmail, "IDS_CAP_BY_EMAIL"}}) &&
-           AppendAll(items, {{kCheckUpdates, "IDS_CAP_CHECK_UPDATES"},
-                             {kAbout, "IDS_CAP_ABOUT"},
-                             {kExit, "IDS_CAP_EXIT"}});
+    return AppendAll(items, {{CommandId::kUpdateForecast, "IDS_CAP_UPDATE_FORECAST"}}) &&
+           AppendSubmenu(items, {CommandId::kViewsMenu, "IDS_CAP_VIEWS"},
+                         {{CommandId::kCurrentCondition, "IDS_CAP_CURRENT_CONDITION"},
+                          {CommandId::kHourlyForecast, "IDS_CAP_HOURLY_FORECAST"},
+                          {CommandId::kMaps, "IDS_CAP_MAPS"}}) &&
+           AppendAll(items, {{CommandId::kCityList, "IDS_CAP_CITY_LIST"}}) &&
+           BuildSettings(items, smartphone) &&
+           AppendSubmenu(
+               items, {CommandId::kSendMenu, "IDS_CAP_SEND_FORECAST"},
+               {{CommandId::kSendBySms, "IDS_CAP_BY_SMS"}, {CommandId::kSendByEmail, "IDS_CAP_BY_EMAIL"}}) &&
+           AppendAll(items, {{CommandId::kCheckUpdates, "IDS_CAP_CHECK_UPDATES"},
+                             {CommandId::kAbout, "IDS_CAP_ABOUT"},
+                             {CommandId::kExit, "IDS_CAP_EXIT"}});
 }
 
 const char* ViewCaption(int view) {
     switch (view) {
-        case kDetails: return "IDS_CAP_DAY_FORECAST";
-        case kCurrentCondition: return "IDS_CAP_CURRENT_CONDITION";
-        case kHourlyForecast: return "IDS_CAP_HOURLY_FORECAST";
-        case kMaps: return "IDS_CAP_MAPS";
+        case CommandId::kDayForecast: return "IDS_CAP_DAY_FORECAST";
+        case CommandId::kCurrentCondition: return "IDS_CAP_CURRENT_CONDITION";
+        case CommandId::kHourlyForecast: return "IDS_CAP_HOURLY_FORECAST";
+        case CommandId::kMaps: return "IDS_CAP_MAPS";
         default: return nullptr;
     }
 }
@@ -100,8 +102,8 @@ bool Build(bool smartphone, CMenuInfo* info) {
     }
     info->Clear();
     CMenuItemCollection popup;
-    info->SetCommand(UserInterface::kLeftSoftKey, kDetails);
-    info->SetCommand(UserInterface::kRightSoftKey, kMenu);
+    info->SetCommand(UserInterface::kLeftSoftKey, CommandId::kDayForecast);
+    info->SetCommand(UserInterface::kRightSoftKey, CommandId::kMenu);
     return info->SetCaption(UserInterface::kLeftSoftKey, "IDS_CAP_DETAILS") &&
            info->SetCaption(UserInterface::kRightSoftKey, "IDS_CAP_MENU") && BuildPopup(&popup, smartphone) &&
            info->SetPopup(UserInterface::kRightSoftKey, &popup);
@@ -118,8 +120,9 @@ bool BuildViewPopup(CMenuItemCollection* items, std::initializer_list<int> views
             return false;
         }
     }
-    return AppendAll(items, {{kUpdateForecast, "IDS_CAP_UPDATE_FORECAST"}}) &&
-           Append(items, {kViewsMenu, "IDS_CAP_VIEWS"}, &sub) && AppendAll(items, {{kCityList, "IDS_CAP_CITY_LIST"}});
+    return AppendAll(items, {{CommandId::kUpdateForecast, "IDS_CAP_UPDATE_FORECAST"}}) &&
+           Append(items, {CommandId::kViewsMenu, "IDS_CAP_VIEWS"}, &sub) &&
+           AppendAll(items, {{CommandId::kCityList, "IDS_CAP_CITY_LIST"}});
 }
 
 bool BuildViewScreen(CMenuInfo* info, std::initializer_list<int> views) {
@@ -129,8 +132,8 @@ bool BuildViewScreen(CMenuInfo* info, std::initializer_list<int> views) {
     info->Clear();
     info->SetFlags(UserInterface::CMenuInfo::kNoInputPanel);
     CMenuItemCollection popup;
-    info->SetCommand(UserInterface::kLeftSoftKey, kBack);
-    info->SetCommand(UserInterface::kRightSoftKey, kMenu);
+    info->SetCommand(UserInterface::kLeftSoftKey, CommandId::kBack);
+    info->SetCommand(UserInterface::kRightSoftKey, CommandId::kMenu);
     return info->SetCaption(UserInterface::kLeftSoftKey, "IDS_CAP_BACK") &&
            info->SetCaption(UserInterface::kRightSoftKey, "IDS_CAP_MENU") && BuildViewPopup(&popup, views) &&
            info->SetPopup(UserInterface::kRightSoftKey, &popup);
@@ -143,7 +146,9 @@ bool SetCityCommandsEnabled(CMenuInfo* info, bool enabled) {
         return false;
     }
     const DWORD state = enabled ? CMenuItem::kNormal : CMenuItem::kGrayed;
-    CMenuItemCollection updated = WithState(*popup, {kUpdateForecast, kCurrentCondition, kHourlyForecast}, state);
+    CMenuItemCollection updated = WithState(
+        *popup, {CommandId::kUpdateForecast, CommandId::kCurrentCondition, CommandId::kHourlyForecast},
+        state);
     return info->SetPopup(UserInterface::kRightSoftKey, &updated);
 }
 

@@ -29,6 +29,7 @@
 #include "Screens/CStartWizardCityListDlg.h"
 #include "Screens/CStartWizardInterfaceLangDlg.h"
 #include "Screens/CStartWizardSetupNetworkDlg.h"
+#include "Screens/CommandId.h"
 #include "Screens/MainWindowMenu.h"
 #include "Shell/CHomePlugin.h"
 #include "Shell/CTodayPlugin.h"
@@ -174,9 +175,12 @@ bool StyleControl(CDlgControl* control, int fontSize) {
     return true;
 }
 
-// The toolbar's buttons: exit, city list, current conditions, update.
 constexpr CToolBarControl::Button kToolbarButtons[CToolBarControl::kButtonCount] = {
-    {59, Menu::kExit, 1}, {61, Menu::kCityList, 1}, {62, Menu::kCurrentCondition, 1}, {64, Menu::kUpdateForecast, 1}};
+    {ToolbarPicture::kExit, CommandId::kExit, CToolBarControl::kEnabled},
+    {ToolbarPicture::kCityList, CommandId::kCityList, CToolBarControl::kEnabled},
+    {ToolbarPicture::kCurrentCondition, CommandId::kCurrentCondition, CToolBarControl::kEnabled},
+    {ToolbarPicture::kUpdate, CommandId::kUpdateForecast, CToolBarControl::kEnabled},
+};
 
 }  // namespace
 
@@ -488,26 +492,26 @@ LRESULT CMainWindow::OnLButtonUp(int x, int y) {
 
 LRESULT CMainWindow::OnCommand(int id, int, HWND) {
     switch (id) {
-        case Menu::kExit: PostQuitMessage(0); return 1;
-        case Menu::kDetails: ShowView(kViewDay, nullptr); return 1;
-        case Menu::kCityList: ShowView(kViewCityList, nullptr); return 1;
-        case Menu::kCurrentCondition: ShowView(kViewCurrent, nullptr); return 1;
-        case Menu::kMaps: ShowView(kViewMaps, nullptr); return 1;
-        case Menu::kHourlyForecast: ShowView(kViewHourly, nullptr); return 1;
-        case Menu::kUpdateForecast: UpdateAllCities(CForecastUpdater::kNoDelay); return 1;
-        case Menu::kTodayPlugin: RunTodayItemOptions(); return 1;
-        case Menu::kAbout: RunAboutBox(); return 1;
-        case Menu::kAutoUpdate: RunAutoUpdateSettings(); return 1;
-        case Menu::kNetwork: RunNetworkSettings(); return 1;
-        case Menu::kUnits: RunUnitsDialog(); return 1;
-        case Menu::kInterfaceLanguage: RunLanguageDialog(); return 1;
-        case Menu::kGpsSettings: RunGpsSettings(); return 1;
-        case Menu::kSendBySms: SendForecast(kBySms); return 1;
-        case Menu::kSendByEmail: SendForecast(kByEmail); return 1;
-        case Menu::kCheckUpdates: CheckOnlineUpdateManual(); return 1;
-        case Menu::kOnlineUpdateSettings: RunOnlineUpdateSettings(); return 1;
-        case Menu::kHomePluginSettings: RunHomePluginSettings(); return 1;
-        default: return id >= Menu::kAbout && id <= Menu::kHomePluginSettings ? 1 : 0;
+        case CommandId::kExit: PostQuitMessage(0); return 1;
+        case CommandId::kDayForecast: ShowView(kViewDay, nullptr); return 1;
+        case CommandId::kCityList: ShowView(kViewCityList, nullptr); return 1;
+        case CommandId::kCurrentCondition: ShowView(kViewCurrent, nullptr); return 1;
+        case CommandId::kMaps: ShowView(kViewMaps, nullptr); return 1;
+        case CommandId::kHourlyForecast: ShowView(kViewHourly, nullptr); return 1;
+        case CommandId::kUpdateForecast: UpdateAllCities(CForecastUpdater::kNoDelay); return 1;
+        case CommandId::kTodayPluginSettings: RunTodayItemOptions(); return 1;
+        case CommandId::kAbout: RunAboutBox(); return 1;
+        case CommandId::kAutoUpdate: RunAutoUpdateSettings(); return 1;
+        case CommandId::kNetwork: RunNetworkSettings(); return 1;
+        case CommandId::kUnits: RunUnitsDialog(); return 1;
+        case CommandId::kInterfaceLanguage: RunLanguageDialog(); return 1;
+        case CommandId::kGpsSettings: RunGpsSettings(); return 1;
+        case CommandId::kSendBySms: SendForecast(kBySms); return 1;
+        case CommandId::kSendByEmail: SendForecast(kByEmail); return 1;
+        case CommandId::kCheckUpdates: CheckOnlineUpdateManual(); return 1;
+        case CommandId::kOnlineUpdateSettings: RunOnlineUpdateSettings(); return 1;
+        case CommandId::kHomePluginSettings: RunHomePluginSettings(); return 1;
+        default: return id >= CommandId::kAbout && id <= CommandId::kHomePluginSettings ? 1 : 0;
     }
 }
 
@@ -876,8 +880,10 @@ int CMainWindow::RunDayView(const CCity& city, const CDate& date) {
         }
     }
     CDayForecastDlg dialog;
-    return static_cast<int>(RunDialog(dialog, {Menu::kCurrentCondition, Menu::kHourlyForecast, Menu::kCityList, Menu::kMaps},
-                                      [&] { return dialog.Run(m_hWnd, city.GetLocationId(), &shown, this); }));
+    return static_cast<int>(RunDialog(
+        dialog,
+        {CommandId::kCurrentCondition, CommandId::kHourlyForecast, CommandId::kCityList, CommandId::kMaps},
+        [&] { return dialog.Run(m_hWnd, city.GetLocationId(), &shown, this); }));
 }
 
 // Conditions five whole hours old or more offer an update before the screen opens.
@@ -889,8 +895,9 @@ int CMainWindow::RunCurrentView(const CCity& city) {
         OfferUpdate("IDS_CURRENT_WEATHER_RECEIVED_4_HOURS_BACK");
     }
     CDetailCurConditionDlg view;
-    return static_cast<int>(RunDialog(view, {Menu::kDetails, Menu::kHourlyForecast, Menu::kCityList, Menu::kMaps},
-                                      [&] { return view.Run(m_hWnd, city.GetLocationId(), this); }));
+    return static_cast<int>(RunDialog(
+        view, {CommandId::kDayForecast, CommandId::kHourlyForecast, CommandId::kCityList, CommandId::kMaps},
+        [&] { return view.Run(m_hWnd, city.GetLocationId(), this); }));
 }
 
 // A city without hours for today offers an update before the screen opens on today.
@@ -902,15 +909,17 @@ int CMainWindow::RunHourlyView(const CCity& city) {
         OfferUpdate("IDS_HOURLY_FORECAST_NOTAVAILABLE");
     }
     CHourlyForecastDlg view;
-    return static_cast<int>(RunDialog(view, {Menu::kDetails, Menu::kCurrentCondition, Menu::kCityList, Menu::kMaps},
-                                      [&] { return view.Run(m_hWnd, city.GetLocationId(), &today, this); }));
+    return static_cast<int>(RunDialog(
+        view, {CommandId::kDayForecast, CommandId::kCurrentCondition, CommandId::kCityList, CommandId::kMaps},
+        [&] { return view.Run(m_hWnd, city.GetLocationId(), &today, this); }));
 }
 
 // The screen may change the shown city and the list; the index is brought back into the list after.
 int CMainWindow::RunCityListView() {
     CCityListDlg screen(&m_cityIndex);
-    const auto result = static_cast<int>(
-        RunDialog(screen, {Menu::kDetails, Menu::kCurrentCondition, Menu::kHourlyForecast, Menu::kMaps}));
+    const auto result =
+        static_cast<int>(RunDialog(screen, {CommandId::kDayForecast, CommandId::kCurrentCondition,
+                                            CommandId::kHourlyForecast, CommandId::kMaps}));
     ClampCityIndex();
     return result;
 }
@@ -918,8 +927,8 @@ int CMainWindow::RunCityListView() {
 // The maps screen; switching to another view hands its picture over to that view.
 int CMainWindow::RunMapsView() {
     CMapsDlg maps;
-    return static_cast<int>(
-        RunDialog(maps, {Menu::kDetails, Menu::kCurrentCondition, Menu::kHourlyForecast, Menu::kCityList}));
+    return static_cast<int>(RunDialog(maps, {CommandId::kDayForecast, CommandId::kCurrentCondition,
+                                             CommandId::kHourlyForecast, CommandId::kCityList}));
 }
 
 void CMainWindow::ShowView(int view, const CDate* date) {
@@ -935,11 +944,11 @@ void CMainWindow::ShowView(int view, const CDate* date) {
         const int result = RunViewStep(view, requested);
         ClearRunningDialog();
         switch (result) {
-            case Menu::kDetails: view = kViewDay; break;
-            case Menu::kCurrentCondition: view = kViewCurrent; break;
-            case Menu::kHourlyForecast: view = kViewHourly; break;
-            case Menu::kCityList: view = kViewCityList; break;
-            case Menu::kMaps: view = kViewMaps; break;
+            case CommandId::kDayForecast: view = kViewDay; break;
+            case CommandId::kCurrentCondition: view = kViewCurrent; break;
+            case CommandId::kHourlyForecast: view = kViewHourly; break;
+            case CommandId::kCityList: view = kViewCityList; break;
+            case CommandId::kMaps: view = kViewMaps; break;
             default: view = -1; break;
         }
     }

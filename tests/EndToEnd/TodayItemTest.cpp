@@ -9,7 +9,7 @@
 #include "CGdiFactory.h"
 #include "CSysInfo.h"
 #include "CTodayItem.h"
-#include "Screens/MainWindowMenu.h"
+#include "Screens/CommandId.h"
 #include "Shell/CMainWindow.h"
 #include "Skin/CApplicationSkin.h"
 #include "Skin/SpriteLibraryLoader.h"
@@ -148,7 +148,7 @@ protected:
         auto pageShown = [] { return FindWindowW(u"Dialog", nullptr) != nullptr; };
         for (int i = 0; i < 500 && CountRunningProcesses(u"Skyvane.exe") > 0 && !pageShown(); ++i) {
             if (HWND window = FindWindowW(CMainWindow::kClassName, nullptr)) {
-                PostMessageW(window, WM_COMMAND, MainWindowMenu::kExit, 0);
+                PostMessageW(window, WM_COMMAND, CommandId::kExit, 0);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

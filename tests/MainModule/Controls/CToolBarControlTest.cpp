@@ -16,8 +16,13 @@ constexpr int kTop = 150;
 constexpr int kBand = 50;
 constexpr DWORD kFlags = CDlgControl::kVisible | CDlgControl::kHostBackground;
 
-// The main window's buttons: forecast, city list, current conditions, settings.
-const CToolBarControl::Button kButtons[4] = {{59, 3005, 1}, {61, 3010, 1}, {62, 3012, 1}, {64, 3011, 1}};
+// The main window's buttons: exit, city list, current conditions, update.
+const CToolBarControl::Button kButtons[4] = {
+    {ToolbarPicture::kExit, 3005, CToolBarControl::kEnabled},
+    {ToolbarPicture::kCityList, 3010, CToolBarControl::kEnabled},
+    {ToolbarPicture::kCurrentCondition, 3012, CToolBarControl::kEnabled},
+    {ToolbarPicture::kUpdate, 3011, CToolBarControl::kEnabled},
+};
 
 class ToolBar : public AppControlTest {
 protected:
@@ -97,14 +102,14 @@ TEST_F(ToolBar, APressedButtonIsLitAndAPenThatLeavesItRunsNothing) {
 TEST_F(ToolBar, ADisabledButtonIsNotDrawnAndATapOnItDoesNothing) {
     CToolBarControl::Button none[4] = {kButtons[0], kButtons[1], kButtons[2], kButtons[3]};
     for (auto& button : none) {
-        button.enabled = 0;
+        button.enabled = CToolBarControl::kDisabled;
     }
     ShowHorizontal(none);
     const std::vector<COLORREF> bareCell = SampledPixels(Cell(2));
     const std::vector<COLORREF> bareFirst = SampledPixels(Cell(1));
 
     CToolBarControl::Button buttons[4] = {kButtons[0], kButtons[1], kButtons[2], kButtons[3]};
-    buttons[2].enabled = 0;
+    buttons[2].enabled = CToolBarControl::kDisabled;
     bar_.SetButtons(buttons, TRUE);
     Pump();
     EXPECT_EQ(SampledPixels(Cell(2)), bareCell) << "only the band where the disabled button is";
@@ -121,7 +126,12 @@ TEST_F(ToolBar, NewButtonsDuringAPressDoNotRunOnTheRelease) {
     ShowHorizontal(kButtons);
     PenDown(30, kTop + 25);
     ASSERT_EQ(bar_.GetPressedButton(), 0);
-    const CToolBarControl::Button other[4] = {{60, 4001, 1}, {61, 4002, 1}, {62, 4003, 1}, {63, 4004, 1}};
+    const CToolBarControl::Button other[4] = {
+        {ToolbarPicture::kBack, 4001, CToolBarControl::kEnabled},
+        {ToolbarPicture::kCityList, 4002, CToolBarControl::kEnabled},
+        {ToolbarPicture::kCurrentCondition, 4003, CToolBarControl::kEnabled},
+        {ToolbarPicture::kDayForecast, 4004, CToolBarControl::kEnabled},
+    };
     bar_.SetButtons(other, TRUE);
     PenUp(30, kTop + 25);
     EXPECT_TRUE(host_.notices.empty()) << "the press began on a button that is gone";

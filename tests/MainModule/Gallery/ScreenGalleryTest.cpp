@@ -56,6 +56,7 @@
 #include "Screens/CStartWizardInterfaceLangDlg.h"
 #include "Screens/CStartWizardSetupNetworkDlg.h"
 #include "Screens/CUpdateInfoDlg.h"
+#include "Screens/CommandId.h"
 #include "Shell/CMainWindow.h"
 #include "UserInterface/CDlgComboBox.h"
 #include "WeatherServerProcess.h"
@@ -763,7 +764,7 @@ TEST_P(ScreenGalleryTest, TheMapsAfterAnUpdate) {
     g_pMapsUpdater = &maps;
     const std::u16string notUpdated = LocalizedText("IDS_NOT_UPDATED");
     ScriptedScreen<CMapsDlg> map;
-    map.Then([](auto& d) { PostMessageW(d.GetHandle(), WM_COMMAND, CMapsDlg::kCmdUpdateMap, 0); },
+    map.Then([](auto& d) { PostMessageW(d.GetHandle(), WM_COMMAND, CommandId::kUpdateMap, 0); },
              Soon<ScriptedScreen<CMapsDlg>>([&](auto& d) {
                  auto* header = static_cast<CSwitchControl*>(d.GetLayout()->FindControl(CMapsDlg::kHeaderId));
                  return header != nullptr && !header->GetSecondText().empty() && header->GetSecondText() != notUpdated;
@@ -795,7 +796,7 @@ TEST_P(ScreenGalleryTest, TheViewsDuringAnUpdate) {
 
     // The update is asked for from the first view, as its menu does.
     ScriptedScreen<CDetailCurConditionDlg> current;
-    current.Then([](auto& d) { PostMessageW(d.GetHandle(), WM_COMMAND, CCityListDlg::kUpdateForecast, 0); },
+    current.Then([](auto& d) { PostMessageW(d.GetHandle(), WM_COMMAND, CommandId::kUpdateForecast, 0); },
                  Soon<ScriptedScreen<CDetailCurConditionDlg>>([&](auto&) { return held(); }));
     Show("current-conditions-updating", current, [](auto& d) { d.Run(nullptr, u"DEBE0001", nullptr); }, kSlowClock);
     ASSERT_TRUE(held());
@@ -813,7 +814,7 @@ TEST_P(ScreenGalleryTest, TheViewsDuringAnUpdate) {
     Show("city-list-updating", cities, [](auto& d) { d.RunModal(nullptr, 0, nullptr, nullptr, nullptr); },
          kSlowClock);
     ScriptedScreen<CMapsDlg> map;
-    map.Then([](auto& d) { PostMessageW(d.GetHandle(), WM_COMMAND, CMapsDlg::kCmdUpdateMap, 0); },
+    map.Then([](auto& d) { PostMessageW(d.GetHandle(), WM_COMMAND, CommandId::kUpdateMap, 0); },
              Soon<ScriptedScreen<CMapsDlg>>([&](auto& d) {
                  auto* header = static_cast<CSwitchControl*>(d.GetLayout()->FindControl(CMapsDlg::kHeaderId));
                  return header != nullptr && header->GetFirstText() == downloading;

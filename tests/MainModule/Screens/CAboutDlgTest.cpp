@@ -6,6 +6,7 @@
 #include "CGdiFactory.h"
 #include "ScreenTest.h"
 #include "Screens/CAboutDlg.h"
+#include "Screens/CommandId.h"
 #include "UserInterface/CDlgHyperLink.h"
 #include "Weather/GlobalServices.h"
 
@@ -52,7 +53,7 @@ TEST_F(AboutTest, ShowsTheProgramTheYearTheLinksAndTheDeviceAtTheBottom) {
             EXPECT_LE(std::abs((line.left + line.right) / 2 - width / 2), 1);
             EXPECT_EQ(TextOf(device).rfind(u"Device ID: ", 0), 0u);
         }
-        EXPECT_EQ(framework::test::UserInterfaceDevice::ButtonOf(d.GetMenuBar(), 1).command, CAboutDlg::kShowMoreCommand);
+        EXPECT_EQ(framework::test::UserInterfaceDevice::ButtonOf(d.GetMenuBar(), 1).command, CommandId::kShowMore);
         ce::InjectKey(VK_TSOFT2);
     });
     about.Then([](ScriptedAbout&) { ce::InjectKey(VK_TSOFT1); });

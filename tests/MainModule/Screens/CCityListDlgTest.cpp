@@ -16,6 +16,7 @@
 #include "ScreenTest.h"
 #include "Screens/CCityListDlg.h"
 #include "Screens/CStartWizardCityListDlg.h"
+#include "Screens/CommandId.h"
 #include "Shell/CTodayPlugin.h"
 #include "Weather/CCityList.h"
 #include "Weather/CForecastCacheFile.h"
@@ -78,7 +79,7 @@ const UserInterface::CMenuItem* Entry(UserInterface::CSmartDialog& screen, int i
     if (const auto* item = popup->FindItem(id)) {
         return item;
     }
-    const auto* views = popup->FindItem(CCityListDlg::kViewsMenu);
+    const auto* views = popup->FindItem(CommandId::kViewsMenu);
     return views != nullptr && views->HasSubItems() ? views->GetSubItems()->FindItem(id) : nullptr;
 }
 
@@ -200,7 +201,7 @@ TEST_F(CityListScreenTest, OpensOnTheShownCityWithTheHomeMarkerStatusRuleListAnd
         EXPECT_EQ(band.bottom - band.top, 50);
         ce::InjectKey(VK_ESCAPE);
     });
-    EXPECT_EQ(screen.RunModal(nullptr, 0, nullptr, nullptr, nullptr), CCityListDlg::kBack);
+    EXPECT_EQ(screen.RunModal(nullptr, 0, nullptr, nullptr, nullptr), CommandId::kBack);
     EXPECT_EQ(shown_, 2) << "Back leaves the shown city";
 }
 
@@ -224,23 +225,23 @@ TEST_F(CityListScreenTest, TheViewsNeedTodaysForecastAndTakeTheSelectedCityButMa
     shown_ = 1;
     ListScreen screen(&shown_);
     screen.Then([](auto& d) {
-        EXPECT_FALSE(Enabled(d, CCityListDlg::kDayForecast)) << "Bonn has no forecast for today";
-        EXPECT_FALSE(Enabled(d, CCityListDlg::kHourlyForecast));
-        EXPECT_TRUE(Enabled(d, CCityListDlg::kMaps));
+        EXPECT_FALSE(Enabled(d, CommandId::kDayForecast)) << "Bonn has no forecast for today";
+        EXPECT_FALSE(Enabled(d, CommandId::kHourlyForecast));
+        EXPECT_TRUE(Enabled(d, CommandId::kMaps));
         ce::InjectKey(VK_UP);
     });
     screen.Then([](auto& d) {
-        EXPECT_TRUE(Enabled(d, CCityListDlg::kCurrentCondition));
-        Command(d, CCityListDlg::kCurrentCondition);
+        EXPECT_TRUE(Enabled(d, CommandId::kCurrentCondition));
+        Command(d, CommandId::kCurrentCondition);
     });
-    EXPECT_EQ(screen.RunModal(nullptr, 0, nullptr, nullptr, nullptr), CCityListDlg::kCurrentCondition);
+    EXPECT_EQ(screen.RunModal(nullptr, 0, nullptr, nullptr, nullptr), CommandId::kCurrentCondition);
     EXPECT_EQ(shown_, 0);
 
     shown_ = 1;
     ListScreen maps(&shown_);
     maps.Then([](auto&) { ce::InjectKey(VK_UP); });
-    maps.Then([](auto& d) { Command(d, CCityListDlg::kMaps); });
-    EXPECT_EQ(maps.RunModal(nullptr, 0, nullptr, nullptr, nullptr), CCityListDlg::kMaps);
+    maps.Then([](auto& d) { Command(d, CommandId::kMaps); });
+    EXPECT_EQ(maps.RunModal(nullptr, 0, nullptr, nullptr, nullptr), CommandId::kMaps);
     EXPECT_EQ(shown_, 1);
 }
 
@@ -252,8 +253,8 @@ TEST_F(CityListScreenTest, MakingTheThirdCityHomeMovesItFirstAndTheViewsKeepThei
         ce::InjectKey(VK_DOWN);
     });
     screen.Then([&](auto& d) {
-        ASSERT_TRUE(Enabled(d, CCityListDlg::kHomeCity));
-        Command(d, CCityListDlg::kHomeCity);
+        ASSERT_TRUE(Enabled(d, CommandId::kHomeCity));
+        Command(d, CommandId::kHomeCity);
         EXPECT_EQ(Names(*Saved()), (std::vector<std::u16string>{u"Celle", u"Bonn", u"Aachen"}));
         EXPECT_EQ(Saved()->GetHomeIndex(), 0);
         EXPECT_EQ(d.GetListBox()->GetHomeIndex(), 0) << "the marker is on the top row";
@@ -263,8 +264,8 @@ TEST_F(CityListScreenTest, MakingTheThirdCityHomeMovesItFirstAndTheViewsKeepThei
         ce::InjectKey(VK_UP);
     });
     screen.Then([&](auto& d) {
-        EXPECT_FALSE(Enabled(d, CCityListDlg::kHomeCity)) << "the home city is selected";
-        Command(d, CCityListDlg::kHomeCity);
+        EXPECT_FALSE(Enabled(d, CommandId::kHomeCity)) << "the home city is selected";
+        Command(d, CommandId::kHomeCity);
         EXPECT_EQ(TodayReload(), -1) << "nothing changed";
     });
     EXPECT_EQ(screen.RunModal(nullptr, 0, nullptr, nullptr, nullptr), ListScreen::kScriptEnded);
@@ -278,9 +279,9 @@ TEST_F(CityListScreenTest, DeletingAsksFirstAndTheFirstRemainingCityBecomesHome)
     screen.Then([](auto&) { ce::InjectKey(VK_UP); });
     screen.Then([](auto&) { ce::InjectKey(VK_UP); });
     screen.Then([&](auto& d) {
-        EXPECT_EQ(CommandAnswered(d, CCityListDlg::kDeleteCity, {VK_TSOFT2}), (std::vector<std::u16string>{u"Yes"}));
+        EXPECT_EQ(CommandAnswered(d, CommandId::kDeleteCity, {VK_TSOFT2}), (std::vector<std::u16string>{u"Yes"}));
         EXPECT_EQ(Saved()->GetCount(), 3) << "No keeps the city";
-        EXPECT_EQ(CommandAnswered(d, CCityListDlg::kDeleteCity, {VK_TSOFT1}).size(), 1u);
+        EXPECT_EQ(CommandAnswered(d, CommandId::kDeleteCity, {VK_TSOFT1}).size(), 1u);
         auto saved = Saved();
         EXPECT_EQ(Names(*saved), (std::vector<std::u16string>{u"Bonn", u"Celle"}));
         EXPECT_EQ(saved->GetHomeIndex(), 0);
@@ -297,17 +298,17 @@ TEST_F(CityListScreenTest, DeletingTheLastCityLeavesNothingToSelectDeleteOrUpdat
     Add({City(u"DEXX0001", u"Aachen", true)});
     ListScreen screen(&shown_);
     screen.Then([&](auto& d) {
-        EXPECT_TRUE(Enabled(d, CCityListDlg::kUpdateForecast));
-        CommandAnswered(d, CCityListDlg::kDeleteCity, {VK_TSOFT1});
+        EXPECT_TRUE(Enabled(d, CommandId::kUpdateForecast));
+        CommandAnswered(d, CommandId::kDeleteCity, {VK_TSOFT1});
         EXPECT_EQ(Saved()->GetCount(), 0);
         EXPECT_EQ(Saved()->GetHomeIndex(), -1);
         EXPECT_EQ(d.GetListBox()->GetCount(), 0);
         EXPECT_FALSE(UserInterfaceDevice::ButtonOf(d.GetMenuBar(), 0).enabled);
-        for (int id : {CCityListDlg::kDeleteCity, CCityListDlg::kHomeCity, CCityListDlg::kUpdateForecast,
-                       CCityListDlg::kDayForecast, CCityListDlg::kCurrentCondition, CCityListDlg::kHourlyForecast}) {
+        for (int id : {CommandId::kDeleteCity, CommandId::kHomeCity, CommandId::kUpdateForecast,
+                       CommandId::kDayForecast, CommandId::kCurrentCondition, CommandId::kHourlyForecast}) {
             EXPECT_FALSE(Enabled(d, id)) << id;
         }
-        EXPECT_TRUE(Enabled(d, CCityListDlg::kAddCity));
+        EXPECT_TRUE(Enabled(d, CommandId::kAddCity));
         EXPECT_EQ(shown_, 0);
         ce::InjectKey(VK_RETURN);
     });
@@ -325,8 +326,8 @@ TEST_F(CityListScreenTest, AChangeThatCannotBeSavedIsToldAndLeavesListFileAndScr
     screen.Then([](auto&) { ce::InjectKey(VK_DOWN); });
     screen.Then([&](auto& d) {
         const std::vector<std::u16string> told = {u"Done"};
-        EXPECT_EQ(CommandAnswered(d, CCityListDlg::kHomeCity, {VK_TSOFT1}), told);
-        EXPECT_EQ(CommandAnswered(d, CCityListDlg::kDeleteCity, {VK_TSOFT1, VK_TSOFT1}),
+        EXPECT_EQ(CommandAnswered(d, CommandId::kHomeCity, {VK_TSOFT1}), told);
+        EXPECT_EQ(CommandAnswered(d, CommandId::kDeleteCity, {VK_TSOFT1, VK_TSOFT1}),
                   (std::vector<std::u16string>{u"Yes", u"Done"}));
         CCity dessau = City(u"DEXX0004", u"Dessau");
         ScreenAnswers addTold(d.GetHandle(), {{VK_TSOFT1}});
@@ -364,7 +365,7 @@ TEST_F(CityListScreenTest, ACityAddedBackShowsItsCachedForecastAtTheLocalTimeOfT
         ASSERT_TRUE(screen.AddCity(berlin));
         EXPECT_EQ(d.GetListBox()->GetCount(), 2);
         EXPECT_EQ(d.GetListBox()->GetCurSel(), 1) << "the new row is selected";
-        EXPECT_TRUE(Enabled(d, CCityListDlg::kDayForecast)) << "today's forecast came from the cache";
+        EXPECT_TRUE(Enabled(d, CommandId::kDayForecast)) << "today's forecast came from the cache";
         EXPECT_EQ(TodayReload(), static_cast<int>(CTodayPlugin::TODAY_RELOAD_CITIES));
     });
     EXPECT_EQ(screen.RunModal(nullptr, 0, nullptr, nullptr, nullptr), ListScreen::kScriptEnded);
@@ -417,7 +418,7 @@ TEST_F(CityListGpsTest, WithoutAPortThePortScreenComesFirstAndCancelAddsNothing)
     Add({City(u"DEXX0001", u"Aachen")});
     ListScreen screen(&shown_);
     screen.Then([&](auto& d) {
-        EXPECT_EQ(CommandAnswered(d, CCityListDlg::kAddByGps, {VK_TSOFT2}), (std::vector<std::u16string>{u"Done"}))
+        EXPECT_EQ(CommandAnswered(d, CommandId::kAddByGps, {VK_TSOFT2}), (std::vector<std::u16string>{u"Done"}))
             << "the port screen, and no search after it";
         EXPECT_EQ(cities_.GetCount(), 1);
         EXPECT_FALSE(d.IsBusy());
@@ -433,7 +434,7 @@ TEST_F(CityListGpsTest, TheCityNearestTheFixIsAddedOnceAndOfferedAgainOnlyWithAB
     ListScreen screen(&shown_);
     screen.Then([&](auto& d) {
         std::thread user([&] { EXPECT_NE(SelectWhenReady(d.GetHandle()), nullptr); });
-        Command(d, CCityListDlg::kAddByGps);
+        Command(d, CommandId::kAddByGps);
         user.join();
         EXPECT_EQ(Names(*Saved()), (std::vector<std::u16string>{u"Aachen", u"Fairbanks"}));
         EXPECT_EQ(d.GetListBox()->GetCount(), 2);
@@ -446,7 +447,7 @@ TEST_F(CityListGpsTest, TheCityNearestTheFixIsAddedOnceAndOfferedAgainOnlyWithAB
             EXPECT_NE(search, nullptr);
             EXPECT_NE(SelectWhenReady(d.GetHandle(), search), nullptr) << "the box that says it is there";
         });
-        Command(d, CCityListDlg::kAddByGps);
+        Command(d, CommandId::kAddByGps);
         user.join();
         EXPECT_EQ(Saved()->GetCount(), 2);
         EXPECT_EQ(TodayReload(), -1);
@@ -492,7 +493,7 @@ TEST_F(CityListByNameTest, ACountryWithStatesGoesThroughItsStateAndTheCountryIsO
     ListScreen screen(&shown_);
     screen.Then([&](auto& d) {
         std::thread user = Pick(d.GetHandle(), {u"United States", u"New York", u"New York"});
-        Command(d, CCityListDlg::kAddCity);
+        Command(d, CommandId::kAddCity);
         user.join();
         auto saved = Saved();
         ASSERT_EQ(saved->GetCount(), 2);
@@ -510,7 +511,7 @@ TEST_F(CityListByNameTest, ACountryWithStatesGoesThroughItsStateAndTheCountryIsO
     screen.Then([&](auto& d) {
         // No search: the country of last time is the one selected; the same city is there already.
         std::thread user = Pick(d.GetHandle(), {u"", u"New York", u"New York", u""});
-        Command(d, CCityListDlg::kAddCity);
+        Command(d, CommandId::kAddCity);
         user.join();
         EXPECT_EQ(Saved()->GetCount(), 2);
     });
@@ -523,13 +524,13 @@ TEST_F(CityListByNameTest, ACountryWithoutStatesGoesStraightToItsCitiesAndCancel
     ListScreen screen(&shown_);
     screen.Then([&](auto& d) {
         std::thread user = Pick(d.GetHandle(), {u"Andorra", u"Canillo"});
-        Command(d, CCityListDlg::kAddCity);
+        Command(d, CommandId::kAddCity);
         user.join();
         EXPECT_EQ(Names(*Saved()), (std::vector<std::u16string>{u"Aachen", u"Canillo"}));
     });
     screen.Then([&](auto& d) {
         ScreenAnswers cancel(d.GetHandle(), {{VK_TSOFT2}});
-        Command(d, CCityListDlg::kAddCity);
+        Command(d, CommandId::kAddCity);
         EXPECT_EQ(cancel.Join(), 1);
         EXPECT_EQ(Saved()->GetCount(), 2);
     });
@@ -568,15 +569,15 @@ TEST_F(CityListUpdateTest, TheUpdateCommandFetchesEveryCityAndTheListShowsTodays
     ListScreen screen(&shown_);
     screen.Then(
         [](auto& d) {
-            EXPECT_FALSE(Enabled(d, CCityListDlg::kDayForecast));
-            Command(d, CCityListDlg::kUpdateForecast);
+            EXPECT_FALSE(Enabled(d, CommandId::kDayForecast));
+            Command(d, CommandId::kUpdateForecast);
         },
         [](auto& d) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            return UpdateSeen(d, u"Select a city") && Enabled(d, CCityListDlg::kDayForecast);
+            return UpdateSeen(d, u"Select a city") && Enabled(d, CommandId::kDayForecast);
         });
     screen.Then([](auto& d) {
-        EXPECT_TRUE(Enabled(d, CCityListDlg::kDayForecast)) << "the rows were filled anew";
+        EXPECT_TRUE(Enabled(d, CommandId::kDayForecast)) << "the rows were filled anew";
         EXPECT_EQ(GetForegroundWindow(), d.GetHandle()) << "no box for a run that went well";
     });
     EXPECT_EQ(screen.RunModal(nullptr, 0, nullptr, nullptr, nullptr), ListScreen::kScriptEnded);
@@ -595,7 +596,7 @@ TEST_F(CityListUpdateTest, AFailedUpdateShowsItsResultOverTheScreen) {
     ListScreen screen(&shown_);
     // The box runs its own loop, in which the script goes on: it is answered from there.
     std::u16string answeredKey;
-    screen.Then([](auto& d) { Command(d, CCityListDlg::kUpdateForecast); },
+    screen.Then([](auto& d) { Command(d, CommandId::kUpdateForecast); },
                 [&](auto& d) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
                     HWND front = GetForegroundWindow();
@@ -625,7 +626,7 @@ TEST_F(CityListScreenTest, TheFirstStartPageWantsACityBeforeDoneAndIgnoresBack) 
     });
     page.Then([](WizardPage& d) {
         EXPECT_GE(d.backKeys, 1);
-        EXPECT_EQ(CommandAnswered(d, CCityListDlg::kBack, {VK_TSOFT1}), (std::vector<std::u16string>{u"Done"}))
+        EXPECT_EQ(CommandAnswered(d, CommandId::kBack, {VK_TSOFT1}), (std::vector<std::u16string>{u"Done"}))
             << "the box that asks for a city";
         EXPECT_TRUE(IsWindow(d.GetHandle())) << "the page stays";
         ASSERT_TRUE(g_pCityList->AddCity(City(u"DEXX0001", u"Aachen")));

@@ -20,6 +20,7 @@
 #include "ScreenTest.h"
 #include "Screens/CDayForecastDlg.h"
 #include "Screens/CDetailPartOfDayForecastDlg.h"
+#include "Screens/CommandId.h"
 #include "UserInterface/CMenuItemCollection.h"
 #include "Weather/CCityList.h"
 #include "Weather/CForecastUpdater.h"
@@ -121,7 +122,7 @@ protected:
     }
     static bool IsShown(CDayForecastDlg& d, int id) { return d.GetLayout()->FindControl(id)->IsVisible() != FALSE; }
     static const UserInterface::CMenuItem* MenuBack(CDayForecastDlg& d) {
-        return d.GetMenuInfo().GetPopup(1)->FindItem(CDayForecastDlg::kBack);
+        return d.GetMenuInfo().GetPopup(1)->FindItem(CommandId::kBack);
     }
     // A horizontal stroke across the middle of the screen, in several moves.
     static void Stroke(ScriptedDay& d, int fromX, int toX) {
@@ -216,7 +217,7 @@ TEST_F(DayForecastTest, WithoutTodaysForecastNoPageIsShownAndEnterOpensNothing) 
         EXPECT_FALSE(IsShown(d, CDayForecastDlg::kParts));
         auto& detail = *static_cast<CDetailForecastControl*>(d.GetLayout()->FindControl(CDayForecastDlg::kDetail));
         EXPECT_EQ(detail.GetData().flags, 0u) << "no values";
-        EXPECT_EQ(UserInterfaceDevice::ButtonOf(d.GetMenuBar(), 0).command, CDayForecastDlg::kBack);
+        EXPECT_EQ(UserInterfaceDevice::ButtonOf(d.GetMenuBar(), 0).command, CommandId::kBack);
         ce::InjectKey(VK_RETURN);
     });
     screen.Then([](ScriptedDay& d) { EXPECT_EQ(GetForegroundWindow(), d.GetHandle()) << "nothing opened"; });
@@ -232,7 +233,7 @@ TEST_F(DayForecastTest, ADayWithAllFourPartsShowsThemWithDetailsOnTheLeftKeyAndB
         EXPECT_TRUE(IsShown(d, CDayForecastDlg::kParts));
         EXPECT_FALSE(IsShown(d, CDayForecastDlg::kDetail));
         auto left = UserInterfaceDevice::ButtonOf(d.GetMenuBar(), 0);
-        EXPECT_EQ(left.command, CDayForecastDlg::kDetails);
+        EXPECT_EQ(left.command, CommandId::kPartOfDayDetails);
         EXPECT_EQ(left.caption, u"Details");
         EXPECT_FALSE(MenuBack(d)->IsHidden());
         ce::InjectKey(VK_RIGHT);
@@ -243,14 +244,14 @@ TEST_F(DayForecastTest, ADayWithAllFourPartsShowsThemWithDetailsOnTheLeftKeyAndB
         EXPECT_TRUE(IsShown(d, CDayForecastDlg::kDetail));
         EXPECT_FALSE(IsShown(d, CDayForecastDlg::kParts));
         auto left = UserInterfaceDevice::ButtonOf(d.GetMenuBar(), 0);
-        EXPECT_EQ(left.command, CDayForecastDlg::kBack);
+        EXPECT_EQ(left.command, CommandId::kBack);
         EXPECT_EQ(left.caption, u"Back");
         EXPECT_TRUE(MenuBack(d)->IsHidden());
         ce::InjectKey(VK_LEFT);
     });
     screen.Then([](ScriptedDay& d) {
         EXPECT_EQ(d.GetCurrentPage(), 0);
-        EXPECT_EQ(UserInterfaceDevice::ButtonOf(d.GetMenuBar(), 0).command, CDayForecastDlg::kDetails);
+        EXPECT_EQ(UserInterfaceDevice::ButtonOf(d.GetMenuBar(), 0).command, CommandId::kPartOfDayDetails);
     });
     EXPECT_EQ(screen.Run(nullptr, kCityId, nullptr, nullptr), ScriptedDay::kScriptEnded);
 }
@@ -274,9 +275,9 @@ TEST_F(DayForecastTest, DetailsAndATapOnAPartOpenThatPartAndAViewChosenThereEnds
     }, PartScreenIsUp());
     screen.Then([](ScriptedDay& d) {
         EXPECT_EQ(PartScreen(d)->GetPart(), 3) << "the bottom right quarter is the night";
-        PostMessageW(PartScreen(d)->GetHandle(), WM_COMMAND, CDayForecastDlg::kHourly, 0);
+        PostMessageW(PartScreen(d)->GetHandle(), WM_COMMAND, CommandId::kHourlyForecast, 0);
     });
-    EXPECT_EQ(screen.Run(nullptr, kCityId, nullptr, nullptr), CDayForecastDlg::kHourly);
+    EXPECT_EQ(screen.Run(nullptr, kCityId, nullptr, nullptr), CommandId::kHourlyForecast);
 }
 
 // Today's morning is often past: Enter then opens the first part that the day still has.
@@ -287,7 +288,7 @@ TEST_F(DayForecastTest, EnterOnADayWithoutItsMorningOpensItsFirstPart) {
     screen.Then([](ScriptedDay&) { ce::InjectKey(VK_RETURN); }, PartScreenIsUp());
     screen.Then([](ScriptedDay& d) {
         EXPECT_EQ(PartScreen(d)->GetPart(), 1);
-        PostMessageW(PartScreen(d)->GetHandle(), WM_COMMAND, CDayForecastDlg::kBack, 0);
+        PostMessageW(PartScreen(d)->GetHandle(), WM_COMMAND, CommandId::kBack, 0);
     }, [](ScriptedDay& d) { return GetForegroundWindow() == d.GetHandle(); });
     screen.Then([](ScriptedDay& d) { EXPECT_EQ(d.GetCurrentPage(), 0) << "the day screen is back"; });
     EXPECT_EQ(screen.Run(nullptr, kCityId, nullptr, nullptr), ScriptedDay::kScriptEnded);
@@ -451,8 +452,9 @@ TEST_F(DayForecastUpdateTest, AnUpdateBuildsThePagesAnewAndKeepsTheShownPage) {
     AddCity(ForecastXml(DaysFromToday(0), 4));
     const CDate third = DaysFromToday(2);
     ScriptedDay screen;
-    screen.Then([](ScriptedDay& d) { PostMessageW(d.GetHandle(), WM_COMMAND, CDayForecastDlg::kUpdate, 0); },
-                UpdateEnded());
+    screen.Then(
+        [](ScriptedDay& d) { PostMessageW(d.GetHandle(), WM_COMMAND, CommandId::kUpdateForecast, 0); },
+        UpdateEnded());
     screen.Then([](ScriptedDay&) {});  // the posted news is handled
     screen.Then([](ScriptedDay& d) {
         EXPECT_GE(d.GetPageCount(), 3);
@@ -470,8 +472,9 @@ TEST_F(DayForecastUpdateTest, AFailedUpdateShowsItsResultOverTheScreen) {
     ScriptedDay screen;
     HWND box = nullptr;
     ClockTicker clock;
-    screen.Then([](ScriptedDay& d) { PostMessageW(d.GetHandle(), WM_COMMAND, CDayForecastDlg::kUpdate, 0); },
-                UpdateEnded());
+    screen.Then(
+        [](ScriptedDay& d) { PostMessageW(d.GetHandle(), WM_COMMAND, CommandId::kUpdateForecast, 0); },
+        UpdateEnded());
     // The box's own loop runs the script on; it answers the box once it is up.
     screen.Then([](ScriptedDay&) {},
                 [&](ScriptedDay& d) {

@@ -16,6 +16,7 @@
 #include "Controls/CSwitchControl.h"
 #include "ScreenTest.h"
 #include "Screens/CMapsDlg.h"
+#include "Screens/CommandId.h"
 #include "Weather/CMapsUpdater.h"
 #include "Weather/CSettings.h"
 #include "Weather/GlobalServices.h"
@@ -114,10 +115,10 @@ protected:
     void Fetch(LPCWSTR id) {
         SetLastMap(id);
         ScriptedMaps maps;
-        maps.Then([](ScriptedMaps& d) { Command(d, CMapsDlg::kCmdUpdateMap); },
+        maps.Then([](ScriptedMaps& d) { Command(d, CommandId::kUpdateMap); },
                   Soon<ScriptedMaps>(
                       [](ScriptedMaps& d) { return Header(d)->GetSecondText().rfind(u"Updated at ", 0) == 0; }));
-        maps.Then([](ScriptedMaps& d) { Command(d, CMapsDlg::kCmdBack); }, Ended);
+        maps.Then([](ScriptedMaps& d) { Command(d, CommandId::kBack); }, Ended);
         EXPECT_EQ(maps.RunOverWindow(nullptr, nullptr, nullptr), IDOK);
     }
 
@@ -175,7 +176,7 @@ TEST_F(MapsScreenTest, AFetchedPictureShowsWithItsTimeForADay) {
             EXPECT_EQ(Header(d)->GetSecondText().rfind(fresh ? u"Updated at " : u"Not updated", 0), 0u)
                 << ce::ToUtf8(Header(d)->GetSecondText());
             EXPECT_EQ(HasPicture(d), fresh);
-            Command(d, CMapsDlg::kCmdBack);
+            Command(d, CommandId::kBack);
         }, Ended);
         EXPECT_EQ(maps.RunOverWindow(nullptr, nullptr, nullptr), IDOK);
     }
@@ -189,7 +190,7 @@ TEST_F(MapsScreenTest, ACachedFileThatIsNoPictureShowsNothing) {
     ScriptedMaps maps;
     maps.Then([](ScriptedMaps& d) {
         EXPECT_FALSE(HasPicture(d));
-        Command(d, CMapsDlg::kCmdBack);
+        Command(d, CommandId::kBack);
     }, Ended);
     EXPECT_EQ(maps.RunOverWindow(nullptr, nullptr, nullptr), IDOK);
 }
@@ -198,16 +199,16 @@ TEST_F(MapsScreenTest, AskingAgainWhileTheMapIsQueuedQueuesNothingNew) {
     SetFault("stall");
     SetLastMap(u"world_sfc");
     ScriptedMaps maps;
-    maps.Then([](ScriptedMaps& d) { Command(d, CMapsDlg::kCmdUpdateMap); },
+    maps.Then([](ScriptedMaps& d) { Command(d, CommandId::kUpdateMap); },
               Soon<ScriptedMaps>([](ScriptedMaps& d) { return Header(d)->GetFirstText() == u"Downloading..."; }));
     maps.Then([](ScriptedMaps& d) {
         EXPECT_EQ(Header(d)->GetSecondText(), u"") << "one line while queued";
-        Command(d, CMapsDlg::kCmdUpdateMap);
-        Command(d, CMapsDlg::kCmdUpdateMap);
+        Command(d, CommandId::kUpdateMap);
+        Command(d, CommandId::kUpdateMap);
     });
     maps.Then([&](ScriptedMaps& d) {
         EXPECT_EQ(counter_.Count(), 1u);
-        Command(d, CMapsDlg::kCmdBack);
+        Command(d, CommandId::kBack);
     }, Ended);
     EXPECT_EQ(maps.RunOverWindow(nullptr, nullptr, nullptr), IDOK);
     updater_.Shutdown();
@@ -223,14 +224,14 @@ TEST_F(MapsScreenTest, AFailedDownloadShowsItsMessageAndKeepsTheCachedPicture) {
     for (const char* fault : {"code:2007", "cut-picture", "drop-connection"}) {
         SetFault(fault);
         ScriptedMaps maps;
-        maps.Then([](ScriptedMaps& d) { Command(d, CMapsDlg::kCmdUpdateMap); },
+        maps.Then([](ScriptedMaps& d) { Command(d, CommandId::kUpdateMap); },
                   Soon<ScriptedMaps>([](ScriptedMaps& d) { return GetForegroundWindow() != d.GetHandle(); }));
         maps.Then([](ScriptedMaps&) { ce::InjectKey(VK_TSOFT1); },
                   Soon<ScriptedMaps>([](ScriptedMaps& d) { return GetForegroundWindow() == d.GetHandle(); }));
         maps.Then([&](ScriptedMaps& d) {
             EXPECT_TRUE(HasPicture(d)) << fault;
             EXPECT_EQ(Header(d)->GetSecondText().rfind(u"Updated at ", 0), 0u) << fault;
-            Command(d, CMapsDlg::kCmdBack);
+            Command(d, CommandId::kBack);
         }, Ended);
         EXPECT_EQ(maps.RunOverWindow(nullptr, nullptr, nullptr), IDOK) << fault;
         EXPECT_EQ(device_.ReadHostFile(CacheFile("asia_sat")), good) << fault;
@@ -260,7 +261,7 @@ TEST_F(MapsScreenTest, TheArrowKeysStepThroughTheTypesOfTheSameArea) {
     });
     maps.Then([](ScriptedMaps& d) {
         EXPECT_EQ(d.GetCurrentMap().GetId(), u"westeurope_temp");
-        Command(d, CMapsDlg::kCmdBack);
+        Command(d, CommandId::kBack);
     }, Ended);
     EXPECT_EQ(maps.RunOverWindow(nullptr, nullptr, nullptr), IDOK);
     EXPECT_EQ(LastMap(), u"westeurope_temp");
@@ -285,7 +286,7 @@ TEST_F(MapsScreenTest, ASwipeStepsTheTypeOncePerStroke) {
     });
     maps.Then([](ScriptedMaps& d) {
         EXPECT_EQ(d.GetCurrentMap().GetId(), u"usa_temp") << "to the right: the previous type";
-        Command(d, CMapsDlg::kCmdBack);
+        Command(d, CommandId::kBack);
     }, Ended);
     EXPECT_EQ(maps.RunOverWindow(nullptr, nullptr, nullptr), IDOK);
 }
@@ -322,13 +323,13 @@ TEST_F(MapsScreenTest, FullScreenHidesTheBarsAndTheBackKeyBringsThemBack) {
         GetWindowRect(d.GetHandle(), &window);
         EXPECT_EQ(window.top, normal.top);
         EXPECT_EQ(window.bottom, normal.bottom);
-        Command(d, CMapsDlg::kCmdFullScreen);
+        Command(d, CommandId::kFullScreen);
     });
     maps.Then([](ScriptedMaps& d) {
         EXPECT_TRUE(d.IsFullScreen());
-        Command(d, CMapsDlg::kCmdDayForecast);
+        Command(d, CommandId::kDayForecast);
     }, Ended);
-    EXPECT_EQ(maps.RunOverWindow(nullptr, nullptr, nullptr), CMapsDlg::kCmdDayForecast) << "a view's command";
+    EXPECT_EQ(maps.RunOverWindow(nullptr, nullptr, nullptr), CommandId::kDayForecast) << "a view's command";
 }
 
 // On both kinds of device the arrows pan a full-screen map at once, without a tap first, and Enter
@@ -343,7 +344,7 @@ TEST_F(MapsScreenTest, InFullScreenTheArrowsPanTheMapAndEnterLeaves) {
         g_pSysInfo = &sysInfo;
         POINT panned{};
         ScriptedMaps maps;
-        maps.Then([](ScriptedMaps& d) { Command(d, CMapsDlg::kCmdFullScreen); },
+        maps.Then([](ScriptedMaps& d) { Command(d, CommandId::kFullScreen); },
                   [](ScriptedMaps& d) { return d.IsFullScreen(); });
         maps.Then([](ScriptedMaps& d) {
             ASSERT_TRUE(HasPicture(d));
@@ -356,7 +357,7 @@ TEST_F(MapsScreenTest, InFullScreenTheArrowsPanTheMapAndEnterLeaves) {
             panned = View(d)->GetScrollPosition();
             ce::InjectKey(VK_RETURN);
         }, [](ScriptedMaps& d) { return !d.IsFullScreen(); });
-        maps.Then([](ScriptedMaps& d) { Command(d, CMapsDlg::kCmdBack); }, Ended);
+        maps.Then([](ScriptedMaps& d) { Command(d, CommandId::kBack); }, Ended);
         EXPECT_EQ(maps.RunOverWindow(nullptr, nullptr, nullptr), IDOK);
         EXPECT_GT(panned.x, 0) << "Right panned the map";
         g_pSysInfo = &device_.SysInfo();
@@ -382,7 +383,7 @@ TEST_F(MapsScreenTest, TheRegionChoiceListsTheRegionsOfTheTypeAndThenTheChosenRe
         ASSERT_GE(regions.preselected, 0);
         EXPECT_EQ(regions.names[static_cast<size_t>(regions.preselected)], u"Europe") << "the current map's region";
         d.answers = {regions.preselected, -1};
-        Command(d, CMapsDlg::kCmdSelectRegion);
+        Command(d, CommandId::kSelectRegion);
     });
     maps.Then([](ScriptedMaps& d) {
         ASSERT_EQ(d.offered.size(), 2u) << "Europe has maps of its own";
@@ -394,13 +395,13 @@ TEST_F(MapsScreenTest, TheRegionChoiceListsTheRegionsOfTheTypeAndThenTheChosenRe
         EXPECT_EQ(d.GetCurrentMap().GetId(), u"westeurope_temp") << "nothing chosen, nothing changed";
         d.offered.clear();
         d.answers = {0, 0};
-        Command(d, CMapsDlg::kCmdSelectRegion);
+        Command(d, CommandId::kSelectRegion);
     });
     maps.Then([](ScriptedMaps& d) {
         const std::u16string first = d.offered[0].records[0].GetId();
         EXPECT_EQ(d.GetCurrentMap().GetMapType(), 1u);
         EXPECT_EQ(d.GetCurrentMap().GetId(), d.offered.size() == 2 ? d.offered[1].records[0].GetId() : first);
-        Command(d, CMapsDlg::kCmdBack);
+        Command(d, CommandId::kBack);
     }, Ended);
     EXPECT_EQ(maps.RunOverWindow(nullptr, nullptr, nullptr), IDOK);
 }

@@ -8,6 +8,7 @@
 #include "ScreenTest.h"
 #include "Screens/CSelectUpdateDlg.h"
 #include "Screens/CUpdateInfoDlg.h"
+#include "Screens/CommandId.h"
 #include "UserInterface/CDlgHTMLControl.h"
 #include "UserInterface/CDlgListBox.h"
 #include "UserInterface/CListElementCollection.h"
@@ -178,7 +179,7 @@ TEST_F(UpdateList, InformationOpensOverTheListAndCancelFromTheMenuEndsIt) {
     std::vector<std::u16string> shown;
     list.Then([&](ScriptedList& d) {
         ScreenAnswers done(d.GetHandle(), {{VK_TSOFT1}});
-        SendMessageW(d.GetHandle(), WM_COMMAND, CSelectUpdateDlg::kInfoCommand, 0);
+        SendMessageW(d.GetHandle(), WM_COMMAND, CommandId::kUpdateInfo, 0);
         done.Join();
         shown = done.Captions();
         EXPECT_EQ(GetForegroundWindow(), d.GetHandle()) << "back on the list";
