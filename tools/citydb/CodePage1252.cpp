@@ -105,25 +105,27 @@ bool FromUtf8(const std::string& utf8, icu::UnicodeString& text) {
     return U_SUCCESS(status);
 }
 
-}  // namespace
-
-std::string ToCodePage1252Exactly(const std::string& utf8) {
+// The text composed and, where asked, the letters the page lacks spelled in Latin letters; empty when it
+// is not UTF-8.
+std::string Encode(const std::string& utf8, bool spellMissingLetters) {
     icu::UnicodeString text;
     if (!FromUtf8(utf8, text)) {
         return {};
     }
     CodePage& page = CodePage::Instance();
     page.Normalize(text);
+    if (spellMissingLetters) {
+        page.Spell(text);
+    }
     return page.Encode(text);
 }
 
+}  // namespace
+
+std::string ToCodePage1252Exactly(const std::string& utf8) {
+    return Encode(utf8, false);
+}
+
 std::string ToCodePage1252(const std::string& utf8) {
-    icu::UnicodeString text;
-    if (!FromUtf8(utf8, text)) {
-        return {};
-    }
-    CodePage& page = CodePage::Instance();
-    page.Normalize(text);
-    page.Spell(text);
-    return page.Encode(text);
+    return Encode(utf8, true);
 }
