@@ -1,6 +1,7 @@
 #include "Weather/CCityList.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "CFSFile.h"
@@ -280,6 +281,7 @@ void CCityList::ReadCachedForecast(CCity& city) {
 // either before or after an update's new file; an update sets its city after writing the file, under
 // the lock, and so always wins over the file read here.
 void CCityList::ReadDeferredForecast(size_t index) const {
+    assert(m_deferred.empty() || m_deferred.size() == m_cities.size());
     if (index < m_deferred.size() && m_deferred[index]) {
         m_deferred[index] = false;
         ReadCachedForecast(m_cities[index]);
@@ -381,6 +383,7 @@ bool CCityList::SwapCities(int first, int second) {
         return false;
     }
     std::swap(m_cities[static_cast<size_t>(first)], m_cities[static_cast<size_t>(second)]);
+    assert(m_deferred.empty() || m_deferred.size() == m_cities.size());
     if (!m_deferred.empty()) {
         std::vector<bool>::swap(m_deferred[static_cast<size_t>(first)], m_deferred[static_cast<size_t>(second)]);
     }

@@ -76,7 +76,8 @@ private:
     mutable std::recursive_mutex m_lock;
     // Reading a put-off cache file is no change that callers see: the accessors do it.
     mutable std::vector<CCity> m_cities;
-    // Per city, whether its cache file is still to be read; empty when nothing is put off.
+    // Per city, whether its cache file is still to be read; empty when nothing is put off, else as long
+    // as m_cities.
     mutable std::vector<bool> m_deferred;
     int m_homeIndex = -1;
     bool m_foundDamaged = false;
