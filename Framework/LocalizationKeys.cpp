@@ -249,10 +249,12 @@ const std::array<const char*, kLocalizationKeyCount> kLocalizationKeys = {
     "IDS_CITY_LIST_DAMAGED_TMPL",
     "IDS_CITY_LIST_NOT_SAVED",
     "IDS_ERROR_NO_WEATHER_DATA_CITIES",
+    "IDS_UPDATED_AT_SHORT_TMPL",
 };
 
-const std::array<LocalizationTemplate, 13> kLocalizationTemplates = {{
+const std::array<LocalizationTemplate, 14> kLocalizationTemplates = {{
     {"IDS_UPDATED_AT_TMPL", "s"},              // the update time
+    {"IDS_UPDATED_AT_SHORT_TMPL", "s"},        // the update time
     {"IDS_FORECAST_ON_TMPL", "s"},             // the update time
     {"IDS_COPYRIGHT_TMPL", "d"},               // the current year
     {"IDS_DELETE_CITY_TMPL", "s"},             // the city name

@@ -278,6 +278,10 @@ std::u16string CMapsDlg::ComposeStatus(std::vector<std::u16string>* shorter) con
     if (FileTimeToLocalFileTime(&now, &localNow) && GetUpdatedOnDayText(local, localNow, &day)) {
         shorter->push_back(day);
     }
+    std::u16string asOf;
+    if (GetUpdatedAtText(local, &asOf, "IDS_UPDATED_AT_SHORT_TMPL")) {
+        shorter->push_back(asOf);
+    }
     WCHAR time[80] = {};
     if (FileTimeToSystemTime(&local, &localWritten) && FormatTimeWithoutSeconds(localWritten, time, 80)) {
         shorter->push_back(time);

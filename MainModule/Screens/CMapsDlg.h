@@ -101,8 +101,8 @@ private:
     void OnMapEvent(int status, int result);
     void RefreshHeader();
     void RefreshPicture();
-    // The header's second line, updated at or not updated, and into `shorter` its shorter whole texts,
-    // the longest first (none for not updated).
+    // The header's second line, updated at or not updated, and into `shorter` its shorter whole texts
+    // in the order they are tried (none for not updated): the day, "As of" the time, the time alone.
     std::u16string ComposeStatus(std::vector<std::u16string>* shorter) const;
     // The cache file's last write time (UTC); false when there is none.
     bool GetPictureTime(FILETIME* writeUtc) const;

@@ -43,13 +43,13 @@ bool IsSeparator(WCHAR c) { return c != u's' && c != u'S' && c != u'h' && c != u
 }  // namespace
 
 // "Updated at 14:05" in the locale's own order of hours and minutes.
-bool GetUpdatedAtText(const FILETIME& update, std::u16string* text) {
+bool GetUpdatedAtText(const FILETIME& update, std::u16string* text, const char* templateKey) {
     WCHAR time[80] = {};
     WCHAR pattern[160] = {};
     WCHAR out[300] = {};
     SYSTEMTIME when;
     if (!FileTimeToSystemTime(&update, &when) || !FormatTimeWithoutSeconds(when, time, 80) ||
-        !CLocalization::Global().GetTemplate("IDS_UPDATED_AT_TMPL", pattern, 160)) {
+        !CLocalization::Global().GetTemplate(templateKey, pattern, 160)) {
         return false;
     }
     if (_snwprintf(out, 300, pattern, time) < 0) {

@@ -20,8 +20,10 @@ bool GetCityStatusShortText(const CCity& city, const FILETIME& now, bool updatin
 bool GetUpdatedOnDayText(const FILETIME& localTime, const FILETIME& now, std::u16string* text);
 
 // "Updated at 14:05": the template filled with the local time in the locale's time format without
-// seconds; false when the template or the format cannot be had.
-bool GetUpdatedAtText(const FILETIME& localTime, std::u16string* text);
+// seconds; false when the template or the format cannot be had. `templateKey` may name the shorter
+// "As of 14:05".
+bool GetUpdatedAtText(const FILETIME& localTime, std::u16string* text,
+                      const char* templateKey = "IDS_UPDATED_AT_TMPL");
 
 // The locale's time format without its seconds: every seconds field goes together with the separator
 // run before it ("HH:mm:ss" gives "HH:mm", "h.mm.ss tt" gives "h.mm tt").
