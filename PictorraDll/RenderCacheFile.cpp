@@ -319,6 +319,13 @@ bool RenderCacheFile::Store(uint32_t entry, uint32_t width, uint32_t height, uin
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
         pixels.size() != size_t(width) * height)
         return false;
+    m_lastStore = GetTickCount();
+    bool waits = std::any_of(m_batch.begin(), m_batch.end(), [&](const Waiting& waiting) {
+        const RenderCacheRecord& r = waiting.record;
+        return r.entry == entry && r.width == width && r.height == height && r.key == key;
+    });
+    if (waits)
+        return true;  // compressed into the batch already
     // Compressed first: a picture that does not compress into its own size is never stored, and the
     // file is not even created for it.
     std::vector<uint8_t> raw;
@@ -327,28 +334,24 @@ bool RenderCacheFile::Store(uint32_t entry, uint32_t width, uint32_t height, uin
     std::vector<uint8_t> blob;
     if (ZlibCodec::Compress(raw.data(), raw.size(), blob, raw.size(), -1) != 0)
         return false;
-
-    m_lastStore = GetTickCount();
-    bool waits = std::any_of(m_batch.begin(), m_batch.end(), [&](const Waiting& waiting) {
-        const RenderCacheRecord& r = waiting.record;
-        return r.entry == entry && r.width == width && r.height == height && r.key == key;
-    });
-    if (!waits) {
-        // No larger than its raw pixels, which kMaxSide keeps below 4 GiB.
-        RenderCacheRecord record{entry, width, height, key, 0, uint32_t(blob.size())};
-        m_batchBytes += blob.size();
-        m_batch.push_back(Waiting{record, std::move(blob)});
-    }
-    if (m_batch.size() >= kBatchPictures || m_batchBytes >= kBatchBytes)
+    // No larger than its raw pixels, which kMaxSide keeps below 4 GiB.
+    RenderCacheRecord record{entry, width, height, key, 0, uint32_t(blob.size())};
+    m_batch.push_back(Waiting{record, std::move(blob)});
+    if (m_batch.size() >= kBatchPictures || BlobBytes(m_batch) >= kBatchBytes)
         return Publish();
     return true;
+}
+
+uint64_t RenderCacheFile::BlobBytes(const std::vector<Waiting>& batch) {
+    uint64_t bytes = 0;
+    for (const Waiting& waiting : batch) bytes += waiting.blob.size();
+    return bytes;
 }
 
 bool RenderCacheFile::Publish() {
     if (m_batch.empty())
         return true;
     std::vector<Waiting> batch = std::exchange(m_batch, {});
-    m_batchBytes = 0;
     NamedMutex::Lock lock(m_mutex);
     return Append(lock, batch);
 }
@@ -385,8 +388,7 @@ bool RenderCacheFile::Append(const NamedMutex::Lock& held, std::vector<Waiting>&
 
     // The new blobs go after the current index, over whatever an interrupted append left there.
     uint64_t blobsOffset = size >= 8 ? index.End() : 4;
-    uint64_t blobsSize = 0;
-    for (const Waiting& waiting : batch) blobsSize += waiting.blob.size();
+    uint64_t blobsSize = BlobBytes(batch);
     uint64_t appendedEnd = blobsOffset + blobsSize + 4 + (index.records.size() + batch.size()) * kRecordSize;
     if (appendedEnd > kMaxFileSize)
         return false;

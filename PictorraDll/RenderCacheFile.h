@@ -115,6 +115,7 @@ private:
     static bool ReadIndexAt(CFSFile& file, uint64_t fileSize, uint32_t offset, Index& index);
     static bool WriteAt(CFSFile& file, uint64_t offset, const std::vector<uint8_t>& bytes);
     static std::vector<uint8_t> EncodeIndex(const Index& index);
+    static uint64_t BlobBytes(const std::vector<Waiting>& batch);
     bool Append(const NamedMutex::Lock& held, std::vector<Waiting>& batch);
     static bool AppendInPlace(const NamedMutex::Lock& held, CFSFile& file, Index& index,
                               const std::vector<Waiting>& batch);
@@ -125,9 +126,8 @@ private:
     std::u16string m_path;
     NamedMutex m_mutex;
     Snapshot m_snapshot;
-    // Compressed renders not yet in the file, their blob bytes added up, and when the last came.
+    // Compressed renders not yet in the file, and when the last store came.
     std::vector<Waiting> m_batch;
-    size_t m_batchBytes = 0;
     DWORD m_lastStore = 0;
     // Open only while m_snapshot holds the index of the file it has open.
     CFSFile m_reader;

@@ -66,7 +66,7 @@ private:
     HFONT m_boldFont = nullptr;
     HFONT m_smallFont = nullptr;
     HFONT m_smallerFont = nullptr;
-    std::vector<std::u16string> m_shortSeconds;  // the second line's shorter texts, the longest first
+    std::vector<std::u16string> m_shortSeconds;  // the second line's shorter texts, in the order tried
     BOOL m_fitFirst = FALSE;
     BOOL m_fitSecond = FALSE;
 };

@@ -160,7 +160,9 @@ TEST_F(RenderCache, ABatchWaitsInMemoryAndIsAppendedInOneGo)
     const DWORD before = GetTickCount();
     ASSERT_TRUE(file.Store(5, 8, 8, kPlain, Picture(5)));
     file.PublishIfIdle(GetTickCount());
-    if (GetTickCount() - before < RenderCacheFile::kIdleMilliseconds) EXPECT_EQ(file.WaitingPictures(), 1u);
+    if (GetTickCount() - before < RenderCacheFile::kIdleMilliseconds) {
+        EXPECT_EQ(file.WaitingPictures(), 1u) << "a store just made is no quiet spell";
+    }
     file.PublishIfIdle(GetTickCount() + RenderCacheFile::kIdleMilliseconds);
     EXPECT_EQ(file.WaitingPictures(), 0u);
 
