@@ -1,11 +1,14 @@
 // citydb-names CityDB.dat: reads a written city database through the program's own reader and counts the
-// names it holds (countries, states, cities) that show a "?" or a character that does not print; lists
-// them, prints the count, and exits with 1 when it is not 0.
+// names it holds (countries, states, cities) that show a "?" or a character that does not print, and the
+// countries whose name another country has in other letter case (the city list offers such a pair as
+// one country and reads the cities of only one of them); lists them, prints the counts, and exits with 1
+// when one is not 0.
 #include <stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -61,6 +64,25 @@ struct Count {
     }
 };
 
+// The countries whose name, letter case aside, is that of another one.
+size_t CountCaseOnlyPairs(const std::set<std::u16string>& countries) {
+    std::map<std::u16string, std::vector<std::u16string>> byFoldedName;
+    for (const std::u16string& country : countries) {
+        std::u16string folded = country;
+        CharLowerW(folded.data());
+        byFoldedName[folded].push_back(country);
+    }
+    size_t pairs = 0;
+    for (const auto& [folded, spellings] : byFoldedName) {
+        for (size_t i = 1; i < spellings.size(); ++i) {
+            ++pairs;
+            std::printf("%s (country) beside %s\n", ce::ToUtf8(spellings[i]).c_str(),
+                        ce::ToUtf8(spellings[0]).c_str());
+        }
+    }
+    return pairs;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,5 +118,8 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("%zu of %zu names show a '?' or a character that does not print\n", count.bad, count.names);
-    return count.bad == 0 ? 0 : 1;
+    size_t pairs = CountCaseOnlyPairs(countries);
+    std::printf("%zu of %zu countries have the name of another but for letter case\n", pairs,
+                countries.size());
+    return count.bad == 0 && pairs == 0 ? 0 : 1;
 }

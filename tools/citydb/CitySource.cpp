@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -90,7 +91,57 @@ bool CitySource::Load(const std::string& jsonPath, const CountryCodes& countries
         c.id = country + (state != usStateCodes_.end() ? state->second : "XX");
         cities_.push_back(std::move(c));
     }
+    UnifyCountrySpellings();
     return FixIds(error) && AssignIds(error);
+}
+
+namespace {
+
+// A code page 1252 character made small, as the device ignores letter case when it compares names:
+// A-Z, the accented capitals and the four capitals of the page's 0x80 row.
+char SmallLetter(char character) {
+    auto byte = static_cast<unsigned char>(character);
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7)) {
+        byte += 0x20;
+    } else if (byte == 0x8A || byte == 0x8C || byte == 0x8E) {
+        byte += 0x10;
+    } else if (byte == 0x9F) {
+        byte = 0xFF;
+    }
+    return static_cast<char>(byte);
+}
+
+std::string CaseFolded(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), SmallLetter);
+    return text;
+}
+
+size_t CapitalsIn(const std::string& text) {
+    return static_cast<size_t>(std::count_if(
+        text.begin(), text.end(), [](char character) { return SmallLetter(character) != character; }));
+}
+
+}  // namespace
+
+// The list spells a few countries in two letter cases ("... And ..." beside "... and ..."). The device
+// lists a country once whatever its case and then reads only one of its entries, so the cities of the
+// other spelling could never be added: every city of a country gets the spelling most of them have,
+// between equals the one with fewer capitals.
+void CitySource::UnifyCountrySpellings() {
+    std::map<std::string, std::map<std::string, size_t>> spellings;  // folded -> spelling -> cities
+    for (const auto& city : cities_) {
+        ++spellings[CaseFolded(city.country)][city.country];
+    }
+    std::map<std::string, std::string> chosen;  // folded -> spelling
+    for (const auto& [folded, counts] : spellings) {
+        auto best = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+            return a.second != b.second ? a.second < b.second : CapitalsIn(a.first) > CapitalsIn(b.first);
+        });
+        chosen[folded] = best->first;
+    }
+    for (auto& city : cities_) {
+        city.country = chosen[CaseFolded(city.country)];
+    }
 }
 
 bool CitySource::LoadFixedIds(const std::string& path, std::string& error) {

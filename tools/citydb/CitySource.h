@@ -29,6 +29,7 @@ public:
     const std::vector<SourceCity>& Cities() const { return cities_; }
 
 private:
+    void UnifyCountrySpellings();
     bool FixIds(std::string& error);
     bool AssignIds(std::string& error);
 
