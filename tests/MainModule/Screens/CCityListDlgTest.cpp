@@ -537,6 +537,21 @@ TEST_F(CityListByNameTest, ACountryWithoutStatesGoesStraightToItsCitiesAndCancel
     EXPECT_EQ(screen.RunModal(nullptr, 0, nullptr, nullptr, nullptr), ListScreen::kScriptEnded);
 }
 
+// The world cities list spells this country in two letter cases, "And" for King Edward Point and
+// "and" for Grytviken; the country is offered once, King Edward Point among its cities.
+TEST_F(CityListByNameTest, EveryCityOfACountryIsOfferedWhateverTheLetterCaseItHadInTheSource) {
+    ClockTicker clock;
+    Add({City(u"DEXX0001", u"Aachen")});
+    ListScreen screen(&shown_);
+    screen.Then([&](auto& d) {
+        std::thread user = Pick(d.GetHandle(), {u"South Georgia", u"King Edward Point"});
+        Command(d, CommandId::kAddCity);
+        user.join();
+        EXPECT_EQ(Names(*Saved()), (std::vector<std::u16string>{u"Aachen", u"King Edward Point"}));
+    });
+    EXPECT_EQ(screen.RunModal(nullptr, 0, nullptr, nullptr, nullptr), ListScreen::kScriptEnded);
+}
+
 // The updater's news comes from its worker thread; the screen brings itself up to date on its own.
 class CityListUpdateTest : public CityListScreenTest {
 protected:
