@@ -143,6 +143,13 @@ TEST(CLocalizationFile, ReadsTheInstalledFilesAndRandomLinesAsTheCharacterReader
 
 class CLocalizationTest : public ::testing::Test {
 protected:
+    void InstallBuiltLanguageFiles() {
+        for (const char* name : {"loc.0409.txt", "loc.0407.txt", "loc.txt"}) {
+            std::filesystem::copy_file(std::string(CE_LOC_DIR) + "/" + name,
+                                       device.Installed(std::string("Loc/") + name));
+        }
+    }
+
     InstalledDevice device;
 };
 
@@ -240,9 +247,7 @@ TEST_F(CLocalizationTest, ATemplateThatDoesNotFitTheBufferIsNeverCut) {
 // The installed language files: every key of the table has a text in English and German, and
 // every template fits what its callers pass.
 TEST_F(CLocalizationTest, InstalledLanguageFilesHaveEveryKeyAndFittingTemplates) {
-    for (const char* name : {"loc.0409.txt", "loc.0407.txt", "loc.txt"}) {
-        std::filesystem::copy_file(std::string(CE_LOC_DIR) + "/" + name, device.Installed(std::string("Loc/") + name));
-    }
+    InstallBuiltLanguageFiles();
     for (LANGID language : {LANGID(0x0409), LANGID(0x0407)}) {
         CLocalization only;
         ASSERT_TRUE(only.DiscoverLanguages());
@@ -266,6 +271,50 @@ TEST_F(CLocalizationTest, InstalledLanguageFilesHaveEveryKeyAndFittingTemplates)
     EXPECT_EQ(Text(localization, "IDS_WS_MOSTLY_SONNY"), u"Überwiegend sonnig");
     ASSERT_TRUE(localization.SetLanguage(0x0409));
     EXPECT_EQ(Text(localization, "IDS_WS_MORNING_SUN_AFTERNOON_THUNDERSTORM"), u"Morning Sun / Afternoon Thunderstorm");
+}
+
+// The keys of the English source file and every "IDS_..." the code of the deliverables names.
+std::set<std::string> KeysOfEnglishAndCode() {
+    std::set<std::string> keys;
+    std::ifstream english(std::string(CE_SOURCE_DIR) + "/data/Loc/loc.0409.txt");
+    for (std::string line; std::getline(english, line);) {
+        if (!line.empty() && line[0] != '#') {
+            keys.insert(line.substr(0, line.find('\t')));
+        }
+    }
+    const char* const keyChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+    for (const char* folder : {"Framework", "MainModule", "TodayPlugin", "HomePlugin"}) {
+        const std::filesystem::path sources = std::filesystem::path(CE_SOURCE_DIR) / folder;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(sources)) {
+            if (!entry.is_regular_file()) {
+                continue;
+            }
+            std::ifstream file(entry.path());
+            const std::string code((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            for (size_t at = code.find("\"IDS_"); at != std::string::npos; at = code.find("\"IDS_", at + 1)) {
+                const size_t end = code.find_first_not_of(keyChars, at + 1);
+                if (end != std::string::npos && code[end] == '"') {
+                    keys.insert(code.substr(at + 1, end - at - 1));
+                }
+            }
+        }
+    }
+    return keys;
+}
+
+// A key that the hand-kept key table leaves out is checked too: the German file alone has a text for
+// every key of the English file and of the code.
+TEST_F(CLocalizationTest, EveryKeyOfTheEnglishFileAndTheCodeHasAGermanText) {
+    InstallBuiltLanguageFiles();
+    CLocalization german;
+    ASSERT_TRUE(german.DiscoverLanguages());
+    ASSERT_TRUE(german.LoadLanguage(0x0407));
+    const std::set<std::string> keys = KeysOfEnglishAndCode();
+    ASSERT_GE(keys.size(), kLocalizationKeyCount);
+    for (const std::string& key : keys) {
+        WCHAR text[1024];
+        EXPECT_TRUE(german.GetString(key.c_str(), text, 1024)) << key << " has no German text";
+    }
 }
 
 }  // namespace
