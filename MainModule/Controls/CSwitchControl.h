@@ -36,6 +36,7 @@ public:
     int GetArrowState(int arrow) const { return m_arrows[arrow]; }
     const std::u16string& GetFirstText() const { return m_first; }
     const std::u16string& GetSecondText() const { return m_second; }
+    const std::vector<std::u16string>& GetShortSecondTexts() const { return m_shortSeconds; }
     // The arrow's square at the side of the inner rectangle (control coordinates).
     RECT GetArrowRect(int arrow);
 

@@ -279,9 +279,9 @@ void CGPSSettingsDlg::SavePort() {
     if (selection < 0) {
         return;
     }
-    CSettings& settings = GetSettings();
-    settings.gpsPort = static_cast<DWORD>(m_ports->GetItemData(selection));
-    if (settings.Save(g_pRegistry)) {
+    const CSettings before = GetSettings();
+    GetSettings().gpsPort = static_cast<DWORD>(m_ports->GetItemData(selection));
+    if (CSettingsDialog::SaveSettings(before)) {
         EndDialog(IDOK);
     }
 }

@@ -259,9 +259,9 @@ bool CMapsDlg::GetPictureTime(FILETIME* writeUtc) const {
     return read != FALSE;
 }
 
-// Where "Updated at 4:13 PM" is too wide for the header, the picture's day says how fresh it is, and
-// where that is too wide too, its time alone does: a picture less than a day old is from the last
-// time the clock showed it.
+// Where "Updated at 4:13 PM" is too wide for the header, "As of 4:13 PM" keeps the time; where that is
+// too wide too, the picture's day says how fresh it is, and then its time alone does: a picture less
+// than a day old is from the last time the clock showed it.
 std::u16string CMapsDlg::ComposeStatus(std::vector<std::u16string>* shorter) const {
     FILETIME written{};
     FILETIME local{};
@@ -274,13 +274,13 @@ std::u16string CMapsDlg::ComposeStatus(std::vector<std::u16string>* shorter) con
         !GetUpdatedAtText(local, &status)) {
         return Text("IDS_NOT_UPDATED");
     }
-    std::u16string day;
-    if (FileTimeToLocalFileTime(&now, &localNow) && GetUpdatedOnDayText(local, localNow, &day)) {
-        shorter->push_back(day);
-    }
     std::u16string asOf;
     if (GetUpdatedAtText(local, &asOf, "IDS_UPDATED_AT_SHORT_TMPL")) {
         shorter->push_back(asOf);
+    }
+    std::u16string day;
+    if (FileTimeToLocalFileTime(&now, &localNow) && GetUpdatedOnDayText(local, localNow, &day)) {
+        shorter->push_back(day);
     }
     WCHAR time[80] = {};
     if (FileTimeToSystemTime(&local, &localWritten) && FormatTimeWithoutSeconds(localWritten, time, 80)) {

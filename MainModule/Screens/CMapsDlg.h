@@ -102,7 +102,7 @@ private:
     void RefreshHeader();
     void RefreshPicture();
     // The header's second line, updated at or not updated, and into `shorter` its shorter whole texts
-    // in the order they are tried (none for not updated): the day, "As of" the time, the time alone.
+    // in the order they are tried (none for not updated): "As of" the time, the day, the time alone.
     std::u16string ComposeStatus(std::vector<std::u16string>* shorter) const;
     // The cache file's last write time (UTC); false when there is none.
     bool GetPictureTime(FILETIME* writeUtc) const;

@@ -84,6 +84,7 @@ BOOL CSelectCityGPSDlg::OnCreateMenu(UserInterface::CMenuInfo* menu) {
 
 BOOL CSelectCityGPSDlg::OnInitControls() {
     m_found = false;
+    m_inputPassed = false;
     m_title = AddText(kTitleId, kTitleStyle, TextOf("IDS_SEARCHING_CITIES"), nullptr);
     m_separator = AddSeparator(kSeparatorId, kSeparatorStyle, CSysInfo::Scale(kSeparatorHeight));
     std::unique_ptr<CDlgListBox> list(new (std::nothrow) CDlgListBox());
@@ -120,6 +121,9 @@ void CSelectCityGPSDlg::RunSearch() {
         EndWaitCursor();
         RefreshMenu();
         Redraw(kKeepBackground);
+        // The thread took no input while it searched: a key pressed meanwhile is still queued, and
+        // would act on the list that the user has not seen yet.
+        PostMessageW(m_hWnd, WMU_SEARCH_INPUT_PASSED, 0, 0);
         return;
     }
     EndWaitCursor();
@@ -172,11 +176,20 @@ bool CSelectCityGPSDlg::ShowCities() {
 void CSelectCityGPSDlg::RefreshMenu() {
     UserInterface::CMenuInfo& menu = GetMenuInfo();
     const bool rowSelected = m_list != nullptr && m_list->GetItemCount() > 0 && m_list->GetSelection() >= 0;
-    menu.SetEnabled(UserInterface::kLeftSoftKey, m_found && rowSelected);
-    menu.SetEnabled(UserInterface::kRightSoftKey, m_found);
+    menu.SetEnabled(UserInterface::kLeftSoftKey, TakesInput() && rowSelected);
+    menu.SetEnabled(UserInterface::kRightSoftKey, TakesInput());
     if (GetMenuBar() != nullptr) {
         UserInterface::CMenuInfo::UpdateMenuBar(GetMenuBar(), menu);
     }
+}
+
+BOOL CSelectCityGPSDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WMU_SEARCH_INPUT_PASSED) {
+        return CAppBasicDialog::OnMessage(message, wParam, lParam);
+    }
+    m_inputPassed = true;
+    RefreshMenu();
+    return TRUE;
 }
 
 BOOL CSelectCityGPSDlg::OnDialogCommand(int id, int code, HWND window) {
@@ -202,7 +215,7 @@ LRESULT CSelectCityGPSDlg::OnControlNotify(UserInterface::CDlgControl* control, 
 }
 
 void CSelectCityGPSDlg::ChooseSelected() {
-    const int row = m_found && m_list != nullptr ? m_list->GetSelection() : -1;
+    const int row = TakesInput() && m_list != nullptr ? m_list->GetSelection() : -1;
     if (row < 0 || m_city == nullptr) {
         return;
     }
@@ -218,9 +231,9 @@ void CSelectCityGPSDlg::ChooseSelected() {
     EndDialog(IDOK);
 }
 
-// The key's release cancels, once the search is over.
+// The key's release cancels, once the search is over and what was pressed during it passed over.
 BOOL CSelectCityGPSDlg::OnBackKey(WPARAM, LPARAM lParam) {
-    if ((LOWORD(lParam) & MOD_KEYUP) && m_found) {
+    if ((LOWORD(lParam) & MOD_KEYUP) && TakesInput()) {
         return OnDialogCommand(IDCANCEL, 0, nullptr);
     }
     return TRUE;

@@ -23,6 +23,9 @@ public:
     static constexpr int kListId = 3;
     static constexpr UINT_PTR kSearchTimer = 101;
     static constexpr UINT kSearchDelayMs = 10;
+    // Posted when a search has found cities: the input given while the search ran lies before it in
+    // the queue, and is passed over until it arrives.
+    static constexpr UINT WMU_SEARCH_INPUT_PASSED = WM_APP + 63;
 
     CSelectCityGPSDlg() = default;
     ~CSelectCityGPSDlg() override = default;
@@ -36,6 +39,9 @@ public:
     static void PortName(DWORD gpsPort, WCHAR (&name)[32]);
 
     bool IsFound() const { return m_found; }
+    // The soft keys, the Back key and a row's activation act: cities were found, and what was pressed
+    // before has been passed over.
+    bool TakesInput() const { return m_found && m_inputPassed; }
     const std::vector<NearbyCity>& GetFoundCities() const { return m_cities; }
     // The localization key of the message that ended a failed search; null while none failed.
     const char* GetErrorKey() const { return m_errorKey; }
@@ -44,6 +50,7 @@ public:
     BOOL OnInitControls() override;
     BOOL OnDialogCommand(int id, int code, HWND window) override;
     BOOL OnBackKey(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnTimer(UINT_PTR id) override;
     LRESULT OnControlNotify(UserInterface::CDlgControl* control, int code, LPARAM a, LPARAM b) override;
 
@@ -58,6 +65,7 @@ private:
     CCity* m_city = nullptr;
     std::vector<NearbyCity> m_cities;
     bool m_found = false;
+    bool m_inputPassed = false;
     const char* m_errorKey = nullptr;
     UserInterface::CDlgStatic* m_title = nullptr;
     UserInterface::CDlgSeparator* m_separator = nullptr;

@@ -40,6 +40,9 @@ public:
     static COLORREF FieldColorOf(COLORREF themeColor);
     static COLORREF GetSettingsFieldColor();
     static COLORREF GetThemeColor();
+    // Saves the record; on failure the record in memory goes back to `before`, so that Cancel and the
+    // other dialogs keep what is stored. The GPS port screen, which has a look of its own, saves so too.
+    static bool SaveSettings(const CSettings& before);
 
     // The focus starts on the first field rather than on its label.
     BOOL OnInitDialog() override;
@@ -67,9 +70,6 @@ protected:
     // Repaints a control unless the busy flag is set.
     void RedrawUnlessBusy(UserInterface::CDlgControl* control);
 
-    // Saves the record; on failure the record in memory goes back to `before`, so that Cancel and the
-    // other dialogs keep what is stored.
-    static bool SaveSettings(const CSettings& before);
     bool IsWizardPage() const { return m_keys == Keys::kDoneOnly; }
 
 private:

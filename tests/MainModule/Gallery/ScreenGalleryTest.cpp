@@ -4,7 +4,8 @@
 // the platform's text-fit log on. No text may leave its box or sit in an empty one, lose its beginning or
 // stand out at both sides, except a text that runs out only at its end where that end is the ellipsis its
 // shortening added (not one of its own, as in "Connecting..."); and no shortened text may lose the value
-// it is there to show (the time of "Updated at 4:13 PM").
+// it is there to show (the time of "Updated at 4:13 PM"), neither cut nor traded for a shorter whole
+// text ("Updated today") where one that keeps it ("As of 4:13 PM") fits.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "CHTTPDownloader.h"
 #include "CRegistryStore.h"
 #include "Controls/CDetailForecastControl.h"
+#include "Controls/CSwitchControl.h"
 #include "Controls/ControlDrawing.h"
 #include "ForecastScreenTest.h"
 #include "LocalizationKeys.h"
@@ -192,6 +194,66 @@ bool IsAllowedShortening(const std::string& line, const std::set<std::u16string>
         }
     }
     return false;
+}
+
+// A text of the language filled in with its value ("As of 8:57 AM" from "As of %s").
+bool ShowsAValue(const std::u16string& text, const std::vector<ValueTemplate>& templates,
+                 const std::set<std::u16string>& languageTexts) {
+    if (languageTexts.count(text) != 0) {
+        return false;
+    }
+    for (const ValueTemplate& t : templates) {
+        if (text.size() > t.head.size() && text.starts_with(t.head)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a switch's second line holds the text whole in its room: drawn alone, with no shorter text
+// to fall back on, it leaves nothing in the text-fit log but its overlap with what was drawn before.
+bool SecondLineHolds(CSwitchControl& header, const std::u16string& text, const std::string& probeLog) {
+    std::filesystem::remove(probeLog);
+    setenv("CE_TEXT_FIT_LOG", probeLog.c_str(), 1);
+    header.SetTexts(nullptr, text.c_str(), FALSE);
+    header.Redraw(nullptr);
+    std::ifstream in(probeLog);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("overlaps\t", 0) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The switch's second line shows the first of its texts that it holds; when that one is a whole text
+// of the language without the value while another with the value fits, what the two are. The switch
+// is left with its texts as they were.
+std::string ValueTradedAway(CSwitchControl& header, const std::vector<ValueTemplate>& templates,
+                            const std::set<std::u16string>& languageTexts, const std::string& probeLog) {
+    const std::u16string first = header.GetFirstText();
+    std::vector<std::u16string> texts{header.GetSecondText()};
+    const std::vector<std::u16string> shorter = header.GetShortSecondTexts();
+    texts.insert(texts.end(), shorter.begin(), shorter.end());
+    std::vector<bool> holds;
+    for (const std::u16string& text : texts) {
+        holds.push_back(!text.empty() && SecondLineHolds(header, text, probeLog));
+    }
+    header.SetTexts(first.c_str(), texts.front().c_str(), FALSE);
+    for (const std::u16string& text : shorter) {
+        header.AddShortSecondText(text.c_str(), FALSE);
+    }
+    header.Redraw(nullptr);
+    const size_t shown = static_cast<size_t>(std::find(holds.begin(), holds.end(), true) - holds.begin());
+    if (shown == texts.size() || languageTexts.count(texts[shown]) == 0) {
+        return {};
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (holds[i] && ShowsAValue(texts[i], templates, languageTexts)) {
+            return "\"" + ce::ToUtf8(texts[shown]) + "\" shown where \"" + ce::ToUtf8(texts[i]) + "\" fits";
+        }
+    }
+    return {};
 }
 
 // A download job that reports the given progress and then holds the screen until it is let go.
@@ -383,6 +445,24 @@ protected:
         }
     }
 
+    // Each switch of the screen shows its line's value wherever a text with it fits.
+    void ExpectSwitchesKeepTheirValue(const std::string& screen, UserInterface::CSmartDialog& dialog) {
+        const std::set<std::u16string> languageTexts = LanguageTexts(std::get<1>(GetParam()));
+        const std::vector<ValueTemplate> templates = ValueTemplates(languageTexts);
+        const std::string log = OutputFolder() + "/" + Name(screen) + ".fit.log";
+        UserInterface::CDlgLayout* layout = dialog.GetLayout();
+        for (int i = 0; layout != nullptr && i < layout->GetControlCount(); ++i) {
+            auto* header = dynamic_cast<CSwitchControl*>(layout->GetControlAt(i));
+            const std::string traded =
+                header != nullptr ? ValueTradedAway(*header, templates, languageTexts, log + ".probe") : "";
+            if (!traded.empty() && !Allowed(screen, std::get<0>(GetParam()), std::get<1>(GetParam()))) {
+                ADD_FAILURE() << Name(screen) << ": " << traded;
+            }
+        }
+        std::filesystem::remove(log + ".probe");
+        setenv("CE_TEXT_FIT_LOG", log.c_str(), 1);
+    }
+
     // Runs a screen, waits for its soft keys to be painted, captures it and closes it.
     // clockStepMs: how fast the virtual clock runs meanwhile (slower where a held transfer must outlast
     // the screen).
@@ -392,8 +472,9 @@ protected:
         const std::string picture = OutputFolder() + "/" + Name(screen) + ".png";
         dialog.Then([](ScriptedScreen<Dialog>& d) { UpdateWindow(d.GetMenuBar()); });
         dialog.Then([](ScriptedScreen<Dialog>& d) { UpdateWindow(d.GetHandle()); });
-        dialog.Then([picture](ScriptedScreen<Dialog>& d) {
+        dialog.Then([this, picture, screen](ScriptedScreen<Dialog>& d) {
             EXPECT_TRUE(ce::CaptureScreen(picture)) << picture;
+            ExpectSwitchesKeepTheirValue(screen, d);
             d.EndDialog(IDCANCEL);
         });
         {

@@ -138,7 +138,8 @@ TEST_F(GpsSettingsTest, WithoutPortsNothingIsSelectedAndDoneDoesNothing) {
     EXPECT_EQ(dialog.commands, (std::vector<int>{IDOK}));
 }
 
-TEST_F(GpsSettingsTest, ASaveThatFailsKeepsTheScreenOpen) {
+// The record goes back as it was: the next screen to save the settings would store the port otherwise.
+TEST_F(GpsSettingsTest, ASaveThatFailsKeepsTheScreenOpenAndTheRecordAsStored) {
     AddDriver(u"01", u"COM4:");
     ScriptedGps dialog;
     dialog.Then([](ScriptedGps&) {
@@ -148,6 +149,8 @@ TEST_F(GpsSettingsTest, ASaveThatFailsKeepsTheScreenOpen) {
     dialog.Then([](ScriptedGps& d) { d.EndDialog(IDABORT); });
     EXPECT_EQ(dialog.RunOverWindow(nullptr, nullptr, nullptr), IDABORT);
     g_pRegistry = &store_;
+    EXPECT_EQ(GetSettings().gpsPort, static_cast<DWORD>(-1));
+    ASSERT_TRUE(GetSettings().Save(&store_));
     EXPECT_EQ(StoredPort(), static_cast<DWORD>(-1));
 }
 

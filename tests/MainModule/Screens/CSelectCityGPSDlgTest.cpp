@@ -82,20 +82,28 @@ protected:
     std::unique_ptr<ClockTicker> clock_;
 };
 
+// Keys pressed while "Searching for cities nearby..." is shown wait in the queue until the search has
+// ended; they do nothing there, so the user sees the list and chooses from it.
 TEST_F(SelectCityGpsTest, TheCitiesAroundTheFixAreListedNearestFirstAndTheFirstChosenBySelect) {
     Receiver sending(terminal_.Master(), kFairbanks);
     CCity city;
     FILETIME updated{1234, 5678};
     city.SetUpdateFileTime(&updated);
     ScriptedCity dialog;
+    dialog.passBackKeys = true;
+    bool listSeen = false;
     dialog.Then([](ScriptedCity& d) {
         EXPECT_EQ(TextOf(d.GetLayout()->FindControl(CSelectCityGPSDlg::kTitleId)), u"Searching for cities nearby...");
         EXPECT_FALSE(UserInterfaceDevice::ButtonOf(d.GetMenuBar(), 0).enabled);
         EXPECT_FALSE(UserInterfaceDevice::ButtonOf(d.GetMenuBar(), 1).enabled);
+        for (UINT key : {VK_DOWN, VK_RETURN, VK_TSOFT1, VK_TSOFT2, VK_ESCAPE}) {
+            ce::InjectKey(key);
+        }
         Search(d);
     });
-    dialog.Then([](ScriptedCity& d) {
+    dialog.Then([&listSeen](ScriptedCity& d) {
         ASSERT_TRUE(d.IsFound());
+        listSeen = true;
         EXPECT_EQ(TextOf(d.GetLayout()->FindControl(CSelectCityGPSDlg::kTitleId)), u"Select a city");
         const auto& found = d.GetFoundCities();
         ASSERT_EQ(found.size(), 3u);
@@ -119,6 +127,7 @@ TEST_F(SelectCityGpsTest, TheCitiesAroundTheFixAreListedNearestFirstAndTheFirstC
         ce::InjectKey(VK_TSOFT1);
     });
     EXPECT_EQ(dialog.ShowModal(nullptr, &city, nullptr), IDOK);
+    EXPECT_TRUE(listSeen) << "a key pressed during the search ended the screen";
     EXPECT_EQ(std::u16string(city.GetName()), u"Fairbanks");
     EXPECT_EQ(std::u16string(city.GetLocationId()).substr(0, 4), u"USAK");
     EXPECT_EQ(std::u16string(city.GetState()), u"Alaska");
