@@ -53,6 +53,13 @@ TEST(SvgParser, GradientReferenceCopiesStopsFirst)
     EXPECT_DOUBLE_EQ(b.stops[1].offset, 0.5);
     EXPECT_EQ(b.stops[1].rgb, 0x00FF00u);
     EXPECT_DOUBLE_EQ(b.stops[1].opacity, 0.5);
+    // The stop that b added is its own; a gradient that adds none shares the stops it names, uncopied.
+    SvgDocument e;
+    ASSERT_EQ(e.Parse(Doc("<linearGradient id='a'><stop/></linearGradient><linearGradient id='b' xlink:href='#a'>"
+                          "<stop/></linearGradient><linearGradient id='c' xlink:href='#a'/>")),
+              SvgStatus::Success);
+    EXPECT_EQ(e.FindById("a")->gradient.stops.size(), 1u);
+    EXPECT_EQ(&e.FindById("c")->gradient.stops[0], &e.FindById("a")->gradient.stops[0]);
 }
 
 TEST(SvgParser, GradientReferenceLendsGeometryOnlyOfItsOwnType)
