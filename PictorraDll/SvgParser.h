@@ -17,7 +17,7 @@ public:
     // ends: deeper nesting or more attributes on one element is a parse error, more elements or gradient
     // stops run out of the memory a picture may take.
     static constexpr size_t kMaxDepth = 512;  // open elements, known or not
-    static constexpr size_t kMaxAttributes = 256;  // on one element
+    static constexpr size_t kMaxAttributes = 64;  // on one element
     static constexpr size_t kMaxElements = 50000;
     static constexpr size_t kMaxStops = 4096;  // over all gradients, the stops shared with another included
 
