@@ -1,5 +1,6 @@
 // What one picture may hold, and a parse that runs out of memory: each ends the parse with its status.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <chrono>
 #include <memory>
@@ -59,7 +60,7 @@ TEST(SvgParserBounds, EachBoundHoldsAtItsLimitAndEndsTheParseOneBeyond)
         {"attributes", Doc("<rect" + Attributes(SvgParser::kMaxAttributes) + "/>"),
          Doc("<rect" + Attributes(SvgParser::kMaxAttributes + 1) + "/>"), SvgStatus::ParseError},
         {"attributes of a tag in an entity", Doc("<rect" + Attributes(SvgParser::kMaxAttributes) + "/>"),
-         "<!DOCTYPE svg [<!ENTITY r '<rect" + Attributes(SvgParser::kMaxAttributes + 1) + "/>'>]>" + Doc("&r;"),
+         "<!DOCTYPE svg [<!ENTITY r \"<rect" + Attributes(SvgParser::kMaxAttributes + 1) + "/>\">]>" + Doc("&r;"),
          SvgStatus::ParseError},
         {"stops", Doc("<linearGradient>" + Stops(stops) + "</linearGradient>"),
          Doc("<linearGradient>" + Stops(stops + 1) + "</linearGradient>"), SvgStatus::NoMemory},
@@ -100,14 +101,25 @@ TEST(SvgParserBounds, AnyAllocationThatFailsWhileParsingGivesOutOfMemory)
 
 TEST(SvgParserBounds, ATreeOfAnyDepthIsFreedWithoutExhaustingTheStack)
 {
-    // Deeper than any parse builds, as deep as one that went on past the bound would.
+    // Far deeper than any parse builds, freed on a stack that a destructor frame a level would overflow.
     auto root = std::make_unique<SvgElement>(SvgElementKind::Svg, nullptr);
     SvgElement* last = root.get();
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         last->children.push_back(std::make_unique<SvgElement>(SvgElementKind::Group, last));
         last = last->children.back().get();
     }
-    root.reset();
+    pthread_attr_t small;
+    pthread_attr_init(&small);
+    pthread_attr_setstacksize(&small, 256 * 1024);
+    pthread_t thread;
+    auto freeTree = [](void* tree) -> void* {
+        static_cast<std::unique_ptr<SvgElement>*>(tree)->reset();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &small, freeTree, &root), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&small);
+    EXPECT_EQ(root, nullptr);
 }
 
 TEST(SvgParserBounds, AStyleAttributeIsReadWithoutCopyingTheStylePerDeclaration)
