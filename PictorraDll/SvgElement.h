@@ -66,7 +66,7 @@ public:
     SvgAspectRatio aspect;
     SvgPath path;
     std::string text;
-    SvgGradient gradient;
+    std::unique_ptr<SvgGradient> gradient;  // gradients only: most elements are shapes and groups
     const SvgElement* reference = nullptr;  // use: the element it draws
 
 private:

@@ -441,7 +441,7 @@ SvgPaintResolver SvgParser::PaintResolver() const {
     return [this](std::string_view id, SvgPaint& paint) {
         const SvgElement* target = m_document.FindById(id);
         if (target && target->kind == SvgElementKind::Gradient) {
-            paint = SvgPaint{SvgPaintKind::Gradient, {}, &target->gradient, nullptr};
+            paint = SvgPaint{SvgPaintKind::Gradient, {}, target->gradient.get(), nullptr};
             return SvgStatus::Success;
         }
         if (target && target->kind == SvgElementKind::Pattern) {
@@ -672,7 +672,8 @@ SvgStatus SvgParser::OnGradient(const SvgAttributes& attributes, State& state, S
     SvgElement* element = Create(SvgElementKind::Gradient, state);
     if (!element)
         return SvgStatus::ParseError;
-    SvgGradient& gradient = element->gradient;
+    element->gradient = std::make_unique<SvgGradient>();
+    SvgGradient& gradient = *element->gradient;
     state.gradient = &gradient;
     state.opensGradient = true;
     gradient.type = type;
@@ -686,9 +687,9 @@ SvgStatus SvgParser::OnGradient(const SvgAttributes& attributes, State& state, S
         return SvgStatus::ParseError;
     if (base && base->kind == SvgElementKind::Gradient) {
         // The stops are shared, not copied, but each one counts again: every gradient sets its stops up.
-        if (SvgStatus status = CountStops(base->gradient.stops.size()); Failed(status))
+        if (SvgStatus status = CountStops(base->gradient->stops.size()); Failed(status))
             return status;
-        SvgGradient copy = base->gradient;
+        SvgGradient copy = *base->gradient;
         if (copy.type != type) {
             for (const LengthAttribute<SvgGradient>& length : geometry)
                 copy.*length.field = gradient.*length.field;
@@ -747,5 +748,7 @@ SvgStatus SvgParser::OnPattern(const SvgAttributes& attributes, State& state) {
         return status;
     if (SvgStatus status = ReadBox(attributes, *element, "0"); Failed(status))
         return status;
-    return ReadTransform(attributes, "patternTransform", element->gradient.transform);
+    // Read only to refuse a value in error, like the units.
+    SvgMatrix transform;
+    return ReadTransform(attributes, "patternTransform", transform);
 }
