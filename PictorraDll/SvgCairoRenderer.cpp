@@ -461,24 +461,31 @@ cairo_pattern_t* SvgCairoRenderer::CreateGradient(const SvgGradient& gradient) {
     // Bounding-box lengths take percentages of 1.0.
     bool saved = State().boundingBox;
     State().boundingBox = boundingBox;
-    double radius = ToPixels(gradient.r);
-    cairo_pattern_t* pattern =
-        gradient.type == SvgGradientType::Linear
-            ? cairo_pattern_create_linear(ToPixels(gradient.x1), ToPixels(gradient.y1), ToPixels(gradient.x2),
-                                          ToPixels(gradient.y2))
-            : cairo_pattern_create_radial(ToPixels(gradient.fx), ToPixels(gradient.fy), 0,
-                                          ToPixels(gradient.cx), ToPixels(gradient.cy), radius);
+    const bool linear = gradient.type == SvgGradientType::Linear;
+    const SvgGradientPatterns::EndPoints ends =
+        linear ? SvgGradientPatterns::EndPoints{ToPixels(gradient.x1), ToPixels(gradient.y1),
+                                                ToPixels(gradient.x2), ToPixels(gradient.y2), 0}
+               : SvgGradientPatterns::EndPoints{ToPixels(gradient.fx), ToPixels(gradient.fy),
+                                                ToPixels(gradient.cx), ToPixels(gradient.cy),
+                                                ToPixels(gradient.r)};
     State().boundingBox = saved;
 
-    if (gradient.type == SvgGradientType::Radial && radius == 0 && !gradient.stops.empty()) {
+    if (!linear && ends[4] == 0 && !gradient.stops.empty()) {
         // A circle of no size paints the whole area in the colour of the last stop.
         const SvgGradientStop& last = gradient.stops.back();
-        cairo_pattern_destroy(pattern);
         return cairo_pattern_create_rgba(Red(last.rgb), Green(last.rgb), Blue(last.rgb), last.opacity);
     }
-    for (const SvgGradientStop& stop : gradient.stops)
-        cairo_pattern_add_color_stop_rgba(pattern, stop.offset, Red(stop.rgb), Green(stop.rgb),
-                                          Blue(stop.rgb), stop.opacity);
+    // cairo sorts each stop in among all those before it, so a gradient's stops are set up once for all the
+    // shapes it paints, not again for each.
+    cairo_pattern_t* pattern = m_gradientPatterns.Find(gradient, ends);
+    if (!pattern) {
+        pattern = linear ? cairo_pattern_create_linear(ends[0], ends[1], ends[2], ends[3])
+                         : cairo_pattern_create_radial(ends[0], ends[1], 0, ends[2], ends[3], ends[4]);
+        for (const SvgGradientStop& stop : gradient.stops)
+            cairo_pattern_add_color_stop_rgba(pattern, stop.offset, Red(stop.rgb), Green(stop.rgb),
+                                              Blue(stop.rgb), stop.opacity);
+        m_gradientPatterns.Keep(gradient, ends, pattern);
+    }
     cairo_pattern_set_matrix(pattern, &matrix);
     static constexpr cairo_extend_t kExtend[] = {CAIRO_EXTEND_NONE, CAIRO_EXTEND_REFLECT,
                                                  CAIRO_EXTEND_REPEAT};

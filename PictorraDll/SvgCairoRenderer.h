@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SvgDocument.h"
+#include "SvgGradientPatterns.h"
 #include "SvgRenderEngine.h"
 #include "SvgRenderState.h"
 
@@ -89,6 +90,7 @@ private:
     int GroupExtent(double viewport, double scale) const;
 
     SvgDocument m_document;
+    SvgGradientPatterns m_gradientPatterns;
     cairo_t* m_cr = nullptr;
     std::vector<SvgRenderState> m_states;
     double m_scaleX = 1;

@@ -1,13 +1,20 @@
 #include "SvgDocument.h"
 
+#include <new>
+
 #include "SvgParser.h"
 
 SvgStatus SvgDocument::Parse(std::string_view text) {
     if (m_parsing)
         return SvgStatus::InvalidCall;
     m_parsing = true;
-    SvgParser parser(*this);
-    SvgStatus status = parser.Parse(text);
+    SvgStatus status = SvgStatus::NoMemory;
+    try {
+        SvgParser parser(*this);
+        status = parser.Parse(text);
+    } catch (const std::bad_alloc&) {
+        // Only outside the XML parser's events: those catch their own.
+    }
     m_parsing = false;
     return status;
 }

@@ -1,6 +1,26 @@
 #include "SvgElement.h"
 
+#include <cassert>
+
 #include "SvgRenderEngine.h"
+
+SvgElement::~SvgElement() {
+    // Down to the last leaf, free it from its parent's children, back up through the parent link, and on
+    // to the next leaf: every element freed here has no children left, so its own destructor stops at once.
+    SvgElement* element = this;
+    while (true) {
+        if (!element->children.empty()) {
+            element = element->children.back().get();
+            continue;
+        }
+        if (element == this)
+            return;
+        SvgElement* up = element->parent;
+        assert(up && up->children.back().get() == element);
+        up->children.pop_back();
+        element = up;
+    }
+}
 
 SvgStatus SvgElement::Render(SvgRenderEngine& engine, SvgWalk& walk) const {
     return RenderFrom(engine, walk, false);

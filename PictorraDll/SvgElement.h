@@ -44,13 +44,15 @@ struct SvgWalk {
 class SvgElement {
 public:
     SvgElement(SvgElementKind kind, SvgElement* parent) : kind(kind), parent(parent) {}
+    // Frees the subtree without recursion, so that no depth of nesting can exhaust the stack.
+    ~SvgElement();
     SvgElement(const SvgElement&) = delete;
     SvgElement& operator=(const SvgElement&) = delete;
 
     SvgStatus Render(SvgRenderEngine& engine, SvgWalk& walk) const;
 
     const SvgElementKind kind;
-    SvgElement* const parent;
+    SvgElement* const parent;  // the element whose children hold this one
     SvgStyle style;
     SvgMatrix transform;
     std::string id;
@@ -64,7 +66,7 @@ public:
     SvgAspectRatio aspect;
     SvgPath path;
     std::string text;
-    SvgGradient gradient;
+    std::unique_ptr<SvgGradient> gradient;  // gradients only: most elements are shapes and groups
     const SvgElement* reference = nullptr;  // use: the element it draws
 
 private:

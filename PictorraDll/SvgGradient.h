@@ -1,21 +1,13 @@
 // The data of a linear or radial gradient element, which a paint refers to.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
+#include "SvgGradientStops.h"
 #include "SvgLength.h"
 #include "SvgMatrix.h"
 
 enum class SvgGradientType { Linear, Radial };
 enum class SvgPaintUnits { ObjectBoundingBox, UserSpaceOnUse };
 enum class SvgSpread { Pad, Reflect, Repeat };
-
-struct SvgGradientStop {
-    double offset = 0;
-    uint32_t rgb = 0;
-    double opacity = 1;
-};
 
 struct SvgGradient {
     SvgGradientType type = SvgGradientType::Linear;
@@ -24,5 +16,5 @@ struct SvgGradient {
     SvgPaintUnits units = SvgPaintUnits::ObjectBoundingBox;
     SvgSpread spread = SvgSpread::Pad;
     SvgMatrix transform;
-    std::vector<SvgGradientStop> stops;
+    SvgGradientStops stops;
 };

@@ -4,11 +4,14 @@
 #include <libxml/parser.h>
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstring>
 #include <initializer_list>
 #include <optional>
+#include <new>
 #include <span>
+#include <utility>
 
 #include "SvgDocument.h"
 #include "SvgScanner.h"
@@ -159,6 +162,45 @@ std::string CollapseBlanks(std::string_view text) {
 constexpr size_t kExpansionFactor = 4;
 constexpr size_t kExpansionFloor = size_t(1) << 20;
 
+// Whether every tag in the text holds at most maxAttributes attributes. libxml2 compares each attribute of a
+// start tag with all before it, so a tag of many thousands costs seconds before it is handed out; their
+// count is taken here first, from the '=' outside quoted values. A start tag lies whole in the document's
+// text or in one entity's replacement text, so the two together show every tag.
+bool TagsWithinAttributeBound(std::string_view text, size_t maxAttributes) {
+    // Comments, character data and processing instructions may hold quotes and '=' of their own.
+    static constexpr std::pair<std::string_view, std::string_view> kOpaque[] = {
+        {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
+    size_t at = text.find('<');
+    while (at != std::string_view::npos) {
+        bool opaque = false;
+        for (const auto& [open, close] : kOpaque) {
+            if (text.substr(at, open.size()) == open) {
+                at = text.find(close, at + open.size());
+                opaque = true;
+                break;
+            }
+        }
+        if (!opaque) {
+            size_t equals = 0;
+            char quote = 0;
+            for (++at; at < text.size(); ++at) {
+                char c = text[at];
+                if (quote) {
+                    quote = c == quote ? 0 : quote;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '=' && ++equals > maxAttributes) {
+                    return false;
+                } else if (c == '>' || c == '[') {
+                    break;  // '[' opens the declarations inside a DOCTYPE, which are tags of their own
+                }
+            }
+        }
+        at = at == std::string_view::npos ? at : text.find('<', at);
+    }
+    return true;
+}
+
 // What the SAX callbacks reach: the parser, the XML context that holds the declared entities, and the
 // replacement text of the entities handed out so far against its bound.
 struct SaxTarget {
@@ -166,15 +208,21 @@ struct SaxTarget {
     xmlParserCtxtPtr context = nullptr;
     size_t expanded = 0;
     size_t bound = 0;
-    bool overflowed = false;
+    // Set once the parse must end: nothing more reaches the parser, and the parse returns it.
+    SvgStatus stopped = SvgStatus::Success;
+
+    void Stop(SvgStatus status) {
+        assert(Failed(status));
+        stopped = status;
+        xmlStopParser(context);
+    }
 
     // Counts the replacement text of one reference; past the bound the parse ends here.
     bool Admit(size_t bytes) {
         expanded += bytes;
         if (expanded <= bound)
             return true;
-        overflowed = true;
-        xmlStopParser(context);
+        Stop(SvgStatus::ParseError);
         return false;
     }
 };
@@ -183,22 +231,37 @@ SaxTarget& TargetOf(void* target) {
     return *static_cast<SaxTarget*>(target);
 }
 
-// Past the bound nothing more reaches the parser: libxml2 may still finish the entity it is in.
-void OnSaxStart(void* target, const xmlChar* name, const xmlChar** attrs) {
-    if (TargetOf(target).overflowed)
+// Hands one SAX event to the parser. libxml2 is C: no exception may pass through it, so running out of
+// memory is caught here and ends the parse with its status, as does a bound the event went past. Once the
+// parse is stopped nothing more reaches the parser: libxml2 may still finish the entity it is in.
+template <class Event>
+void Deliver(void* target, Event event) {
+    SaxTarget& sax = TargetOf(target);
+    if (Failed(sax.stopped))
         return;
-    TargetOf(target).parser->StartElement(reinterpret_cast<const char*>(name),
-                                          SvgAttributes(reinterpret_cast<const char* const*>(attrs)));
+    try {
+        event(*sax.parser);
+    } catch (const std::bad_alloc&) {
+        sax.Stop(SvgStatus::NoMemory);
+        return;
+    }
+    if (Failed(sax.parser->Stopped()))
+        sax.Stop(sax.parser->Stopped());
+}
+
+void OnSaxStart(void* target, const xmlChar* name, const xmlChar** attrs) {
+    Deliver(target, [&](SvgParser& parser) {
+        parser.StartElement(reinterpret_cast<const char*>(name),
+                            SvgAttributes(reinterpret_cast<const char* const*>(attrs)));
+    });
 }
 void OnSaxEnd(void* target, const xmlChar*) {
-    if (!TargetOf(target).overflowed)
-        TargetOf(target).parser->EndElement();
+    Deliver(target, [](SvgParser& parser) { parser.EndElement(); });
 }
 void OnSaxCharacters(void* target, const xmlChar* text, int length) {
-    if (TargetOf(target).overflowed)
-        return;
-    TargetOf(target).parser->Characters(
-        std::string_view(reinterpret_cast<const char*>(text), size_t(length)));
+    Deliver(target, [&](SvgParser& parser) {
+        parser.Characters(std::string_view(reinterpret_cast<const char*>(text), size_t(length)));
+    });
 }
 // Entities declared in the document's own DTD, as drawing programs write them; libxml2 keeps them
 // during a SAX parse and expands them within its limits. Entities of other files are never handed
@@ -209,20 +272,32 @@ void OnSaxCharacters(void* target, const xmlChar* text, int length) {
 // late, since all the attribute values of an element are expanded before the element is handed out.
 xmlEntityPtr OnSaxGetEntity(void* target, const xmlChar* name) {
     SaxTarget& sax = TargetOf(target);
-    if (sax.overflowed)
+    if (Failed(sax.stopped))
         return nullptr;
     xmlEntityPtr entity = xmlSAX2GetEntity(sax.context, name);
     bool inside = entity && (entity->etype == XML_INTERNAL_GENERAL_ENTITY ||
                              entity->etype == XML_INTERNAL_PREDEFINED_ENTITY);
-    return inside && sax.Admit(size_t(std::max(entity->length, 0))) ? entity : nullptr;
+    if (!inside)
+        return nullptr;
+    const std::string_view replacement(reinterpret_cast<const char*>(entity->content),
+                                       entity->content ? size_t(std::max(entity->length, 0)) : 0);
+    if (!sax.Admit(replacement.size()))
+        return nullptr;
+    if (!TagsWithinAttributeBound(replacement, SvgParser::kMaxAttributes)) {
+        sax.Stop(SvgStatus::ParseError);
+        return nullptr;
+    }
+    return entity;
 }
 // Nothing is printed: a document in error reaches the caller as not well-formed.
 void OnSaxMessage(void*, const char*, ...) {}
 }  // namespace
 
 SvgStatus SvgParser::Parse(std::string_view text) {
-    if (text.size() > size_t(INT_MAX))
+    if (text.size() > size_t(INT_MAX) || !TagsWithinAttributeBound(text, kMaxAttributes))
         return SvgStatus::ParseError;
+    m_states.assign(1, State{});
+    m_status = SvgStatus::Success;
     xmlInitParser();
     xmlSAXHandler sax;
     std::memset(&sax, 0, sizeof(sax));  // a first-generation handler: qualified names such as "xlink:href"
@@ -243,20 +318,21 @@ SvgStatus SvgParser::Parse(std::string_view text) {
     // Entities are replaced in attribute values too; XML_PARSE_HUGE stays off, which keeps libxml2's
     // limits against entities that expand beyond all measure.
     xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    m_states.assign(1, State{});
-    m_status = SvgStatus::Success;
     // The end of the input is marked, so that a document cut short is not well-formed; that flag, not the
     // call's result, is what the parse reports.
     xmlParseChunk(ctxt, text.data(), int(text.size()), 1);
     bool wellFormed = ctxt->wellFormed != 0;
+    bool outOfMemory = ctxt->errNo == XML_ERR_NO_MEMORY;
     // libxml2 makes a document of its own to hold declared entities, even for a SAX parse.
     if (ctxt->myDoc)
         xmlFreeDoc(ctxt->myDoc);
     ctxt->myDoc = nullptr;
     xmlFreeParserCtxt(ctxt);
 
-    if (target.overflowed)
-        return SvgStatus::ParseError;
+    if (Failed(target.stopped))
+        return target.stopped;
+    if (outOfMemory)
+        return SvgStatus::NoMemory;
     if (Failed(m_status))
         return m_status;
     if (!wellFormed || !m_document.m_root)
@@ -264,7 +340,18 @@ SvgStatus SvgParser::Parse(std::string_view text) {
     return SvgStatus::Success;
 }
 
+SvgStatus SvgParser::CountStops(size_t count) {
+    m_stops += count;
+    if (m_stops > kMaxStops)
+        m_stopped = SvgStatus::NoMemory;
+    return m_stopped;
+}
+
 void SvgParser::StartElement(std::string_view name, const SvgAttributes& attributes) {
+    if (m_states.size() - 1 + m_unknownDepth >= kMaxDepth) {
+        m_stopped = SvgStatus::ParseError;
+        return;
+    }
     if (m_unknownDepth > 0) {
         ++m_unknownDepth;
         return;
@@ -354,7 +441,7 @@ SvgPaintResolver SvgParser::PaintResolver() const {
     return [this](std::string_view id, SvgPaint& paint) {
         const SvgElement* target = m_document.FindById(id);
         if (target && target->kind == SvgElementKind::Gradient) {
-            paint = SvgPaint{SvgPaintKind::Gradient, {}, &target->gradient, nullptr};
+            paint = SvgPaint{SvgPaintKind::Gradient, {}, target->gradient.get(), nullptr};
             return SvgStatus::Success;
         }
         if (target && target->kind == SvgElementKind::Pattern) {
@@ -366,6 +453,10 @@ SvgPaintResolver SvgParser::PaintResolver() const {
 }
 
 SvgElement* SvgParser::Create(SvgElementKind kind, State& state) {
+    if (++m_elements > kMaxElements) {
+        m_stopped = SvgStatus::NoMemory;
+        return nullptr;
+    }
     SvgElement* element = nullptr;
     if (!state.group) {
         // Only the outermost svg element starts the tree.
@@ -581,7 +672,8 @@ SvgStatus SvgParser::OnGradient(const SvgAttributes& attributes, State& state, S
     SvgElement* element = Create(SvgElementKind::Gradient, state);
     if (!element)
         return SvgStatus::ParseError;
-    SvgGradient& gradient = element->gradient;
+    element->gradient = std::make_unique<SvgGradient>();
+    SvgGradient& gradient = *element->gradient;
     state.gradient = &gradient;
     state.opensGradient = true;
     gradient.type = type;
@@ -594,7 +686,10 @@ SvgStatus SvgParser::OnGradient(const SvgAttributes& attributes, State& state, S
     if (!base && !HrefId(attributes).empty())
         return SvgStatus::ParseError;
     if (base && base->kind == SvgElementKind::Gradient) {
-        SvgGradient copy = base->gradient;
+        // The stops are shared, not copied, but each one counts again: every gradient sets its stops up.
+        if (SvgStatus status = CountStops(base->gradient->stops.size()); Failed(status))
+            return status;
+        SvgGradient copy = *base->gradient;
         if (copy.type != type) {
             for (const LengthAttribute<SvgGradient>& length : geometry)
                 copy.*length.field = gradient.*length.field;
@@ -628,6 +723,8 @@ SvgStatus SvgParser::OnStop(const SvgAttributes& attributes, State& state) {
     SvgStyle style;
     if (SvgStatus status = style.Read(attributes, PaintResolver()); Failed(status))
         return status;
+    if (SvgStatus status = CountStops(1); Failed(status))
+        return status;
     SvgGradientStop stop;
     // Offsets run from 0 to 1 and never back: one below the stop before is taken as that one's.
     double previous = state.gradient->stops.empty() ? 0.0 : state.gradient->stops.back().offset;
@@ -651,5 +748,7 @@ SvgStatus SvgParser::OnPattern(const SvgAttributes& attributes, State& state) {
         return status;
     if (SvgStatus status = ReadBox(attributes, *element, "0"); Failed(status))
         return status;
-    return ReadTransform(attributes, "patternTransform", element->gradient.transform);
+    // Read only to refuse a value in error, like the units.
+    SvgMatrix transform;
+    return ReadTransform(attributes, "patternTransform", transform);
 }

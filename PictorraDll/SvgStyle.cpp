@@ -55,20 +55,31 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
+// The value parsers below write their result only when the whole value is good, so that a value in error
+// leaves the style as it was.
+
 // A whole value of one number.
 bool ParseNumber(std::string_view text, double& value) {
     SvgScanner scan(Trim(text));
-    return scan.ReadNumber(value) && scan.AtEnd();
+    double number = 0;
+    if (!scan.ReadNumber(number) || !scan.AtEnd())
+        return false;
+    value = number;
+    return true;
 }
 
 // A number, or a number and "%" (x 0.01). Not clamped.
 bool ParseOpacity(std::string_view text, double& value) {
     SvgScanner scan(Trim(text));
-    if (!scan.ReadNumber(value))
+    double number = 0;
+    if (!scan.ReadNumber(number))
         return false;
     if (scan.Consume("%"))
-        value *= 0.01;
-    return scan.AtEnd();
+        number *= 0.01;
+    if (!scan.AtEnd())
+        return false;
+    value = number;
+    return true;
 }
 
 template <typename T, size_t N>
@@ -105,17 +116,16 @@ SvgStatus ParsePaint(std::string_view text, const SvgPaintResolver& resolve, Svg
 
 bool ParseDashArray(std::string_view text, std::vector<double>& dashes) {
     text = Trim(text);
-    dashes.clear();
-    if (text == "none")
-        return true;
-    SvgScanner scan(text);
+    std::vector<double> read;
+    SvgScanner scan(text == "none" ? std::string_view{} : text);
     while (!scan.AtEnd()) {
         double v = 0;
         if (!scan.ReadNumber(v))
             return false;
-        dashes.push_back(v);
+        read.push_back(v);
         scan.SkipSeparator();
     }
+    dashes = std::move(read);
     return true;
 }
 
@@ -283,11 +293,10 @@ void SvgStyle::ReadStyleAttribute(std::string_view text, const SvgPaintResolver&
         SvgProperty property = SvgPropertyByName(piece.substr(0, colon));
         if (property == SvgProperty::Count)
             continue;
-        // A value that the property rejects is ignored, with what it held before: unlike a presentation
-        // attribute, a style declaration in error does not fail its element.
-        SvgStyle before = *this;
-        if (Failed(ParseProperty(property, value, resolve)))
-            *this = std::move(before);
+        // A value that the property rejects is ignored, and the property keeps what it held before (the
+        // parsers write only a good value): unlike a presentation attribute, a style declaration in error
+        // does not fail its element.
+        ParseProperty(property, value, resolve);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "AllocationFaults.h"
 #include "RasterHelpers.h"
 
 namespace {
@@ -84,9 +85,12 @@ TEST(SvgHostileInput, EntitiesStandForAtMostAFewTimesThePictureInTextAndInAttrib
         attributes += " a" + std::to_string(i) + "='" + uses + "'";
     }
     for (const std::string& content : {"<text>" + text + "</text>", "<rect width='1' height='1'" + attributes + "/>"}) {
-        auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(RenderStatus(wide + Doc(content)), SvgStatus::ParseError) << content.substr(0, 20);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << content.substr(0, 20);
+        // What the parse allocated, not how long it took: the text it was kept from making is 600 MB.
+        auto bytes = pictorra_test::BytesAllocatedDuring(
+            [&] { EXPECT_EQ(RenderStatus(wide + Doc(content)), SvgStatus::ParseError) << content.substr(0, 20); });
+        if (bytes) {
+            EXPECT_LT(*bytes, size_t(64) << 20) << content.substr(0, 20);
+        }
     }
     // Within the bound (1 MiB for a small picture) the same entity is still written out.
     EXPECT_EQ(RenderStatus(wide + Doc("<text>" + uses.substr(0, 8 * 3) + "</text>")), SvgStatus::Success);

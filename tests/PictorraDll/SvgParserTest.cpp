@@ -34,7 +34,7 @@ TEST(SvgParser, DefaultsOfGeometryAttributes)
     EXPECT_EQ(Child(d, 0).rx.unit, SvgLengthUnit::Percent);
     EXPECT_DOUBLE_EQ(Child(d, 0).rx.value, 100);
     EXPECT_DOUBLE_EQ(Child(d, 1).ry.value, 4);  // a lone rx gives ry too
-    EXPECT_DOUBLE_EQ(Child(d, 2).gradient.x2.value, 100);
+    EXPECT_DOUBLE_EQ(Child(d, 2).gradient->x2.value, 100);
     EXPECT_EQ(d.Root()->width.unit, SvgLengthUnit::User);
 }
 
@@ -45,7 +45,7 @@ TEST(SvgParser, GradientReferenceCopiesStopsFirst)
                           "</linearGradient><radialGradient id='b' xlink:href='#a'>"
                           "<stop offset='50%' style='stop-color:#00ff00' stop-opacity='0.5'/></radialGradient>")),
               SvgStatus::Success);
-    const SvgGradient& b = d.FindById("b")->gradient;
+    const SvgGradient& b = *d.FindById("b")->gradient;
     EXPECT_EQ(b.type, SvgGradientType::Radial);
     EXPECT_EQ(b.spread, SvgSpread::Repeat);
     ASSERT_EQ(b.stops.size(), 2u);
@@ -53,6 +53,13 @@ TEST(SvgParser, GradientReferenceCopiesStopsFirst)
     EXPECT_DOUBLE_EQ(b.stops[1].offset, 0.5);
     EXPECT_EQ(b.stops[1].rgb, 0x00FF00u);
     EXPECT_DOUBLE_EQ(b.stops[1].opacity, 0.5);
+    // The stop that b added is its own; a gradient that adds none shares the stops it names, uncopied.
+    SvgDocument e;
+    ASSERT_EQ(e.Parse(Doc("<linearGradient id='a'><stop/></linearGradient><linearGradient id='b' xlink:href='#a'>"
+                          "<stop/></linearGradient><linearGradient id='c' xlink:href='#a'/>")),
+              SvgStatus::Success);
+    EXPECT_EQ(e.FindById("a")->gradient->stops.size(), 1u);
+    EXPECT_EQ(&e.FindById("c")->gradient->stops[0], &e.FindById("a")->gradient->stops[0]);
 }
 
 TEST(SvgParser, GradientReferenceLendsGeometryOnlyOfItsOwnType)
@@ -62,15 +69,15 @@ TEST(SvgParser, GradientReferenceLendsGeometryOnlyOfItsOwnType)
                           "<linearGradient id='b' xlink:href='#a' y2='5'/><radialGradient id='c' xlink:href='#a'/>"
                           "<linearGradient id='e' xlink:href='#r'/>")),
               SvgStatus::Success);
-    const SvgGradient& b = d.FindById("b")->gradient;
+    const SvgGradient& b = *d.FindById("b")->gradient;
     EXPECT_DOUBLE_EQ(b.x1.value, 10);
     EXPECT_DOUBLE_EQ(b.x2.value, 30);
     EXPECT_DOUBLE_EQ(b.y2.value, 5);
     EXPECT_EQ(b.y2.unit, SvgLengthUnit::User);
-    const SvgGradient& c = d.FindById("c")->gradient;
+    const SvgGradient& c = *d.FindById("c")->gradient;
     EXPECT_DOUBLE_EQ(c.r.value, 50);
     EXPECT_DOUBLE_EQ(c.fx.value, 50);
-    const SvgGradient& e = d.FindById("e")->gradient;
+    const SvgGradient& e = *d.FindById("e")->gradient;
     EXPECT_DOUBLE_EQ(e.x2.value, 100);  // a radial base leaves the linear defaults
     EXPECT_DOUBLE_EQ(e.r.value, 20);
 }
