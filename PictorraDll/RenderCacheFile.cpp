@@ -189,7 +189,7 @@ const RenderCacheRecord* RenderCacheFile::FindAfterReopening(uint32_t entry, uin
 }
 
 const uint8_t* RenderCacheFile::BlobBytes(const RenderCacheRecord& record) {
-    const std::vector<RenderCacheRecord>& records = m_snapshot.index.records;
+    [[maybe_unused]] const std::vector<RenderCacheRecord>& records = m_snapshot.index.records;
     // FindRecord's answer: a row of the index the reader's handle leads to.
     assert(m_snapshot.valid && m_reader.IsOpen() && &record >= records.data() &&
            &record < records.data() + records.size());
