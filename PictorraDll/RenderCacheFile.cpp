@@ -423,6 +423,8 @@ bool RenderCacheFile::Append(const NamedMutex::Lock& held, std::vector<Waiting>&
         return false;
     uint64_t at = blobsOffset;
     for (Waiting& waiting : batch) {
+        // CompressBatch kept only the pictures it compressed.
+        assert(!waiting.blob.empty() && waiting.record.blobSize == waiting.blob.size());
         waiting.record.blobOffset = Offset32(at);
         at += waiting.blob.size();
     }
