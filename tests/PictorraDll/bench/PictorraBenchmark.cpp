@@ -2,8 +2,9 @@
 // and with the picture the package object hands out made from it), and what a picture costs the sprite
 // package object beside it: a hit in its memory list, a hit in the render cache on disk by a new
 // object, and a miss: the first render with an empty cache (read, parse, render, store, and the
-// object's end, which appends its renders to the cache file with the syncs that keep it whole). A named mutex take
-// and release on the cache's name is measured in the same run, so that the disk hit can also be read
+// object's end, which appends its renders to the cache file with the syncs that keep it whole), and
+// those first renders alone, as a screen that draws them waits for them. A named mutex take and
+// release on the cache's name is measured in the same run, so that the disk hit can also be read
 // without the mutex's cost. The table at the end gives the medians per picture and the ratios.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -201,6 +202,28 @@ void Miss(benchmark::State& state)
     SetPictures(state, count);
 }
 
+// The same first renders without the object's open and end: what a screen that draws them waits for.
+void FirstRenders(benchmark::State& state)
+{
+    BenchDevice device;
+    int size = int(state.range(0));
+    size_t count = WeatherPictures().size();
+    for (auto _ : state) {
+        state.PauseTiming();
+        device.RemoveCache();
+        auto sprites = std::make_unique<CSpritePackage>();
+        sprites->Open(kPackage);
+        state.ResumeTiming();
+        for (size_t i = 0; i < count; ++i) {
+            if (sprites->Render(int(i), size, size) == -1) state.SkipWithError("render failed");
+        }
+        state.PauseTiming();
+        sprites.reset();
+        state.ResumeTiming();
+    }
+    SetPictures(state, count);
+}
+
 // What one cache operation spends on its lock.
 void CacheMutexTakeAndRelease(benchmark::State& state)
 {
@@ -219,6 +242,7 @@ BENCHMARK(MemoryHit)->SIZES->MEDIANS;
 BENCHMARK(DiskHitInNewObject)->SIZES->MEDIANS;
 BENCHMARK(OpenAndDelete)->SIZES->MEDIANS;
 BENCHMARK(Miss)->SIZES->MEDIANS;
+BENCHMARK(FirstRenders)->SIZES->MEDIANS;
 BENCHMARK(CacheMutexTakeAndRelease)->MEDIANS;
 
 // Keeps the medians per picture (microseconds) by benchmark and size for the tables: wall-clock time,
@@ -257,15 +281,17 @@ private:
     {
         double mutex = Median("CacheMutexTakeAndRelease", "", time);
         std::printf("\nMedian %s time per picture, us (named mutex take + release: %.1f us)\n", clock, mutex);
-        std::printf("%5s %8s %8s %8s %8s %8s %8s %8s %12s %13s %18s %13s\n", "size", "render", "picture", "memory",
-                    "disk", "disk-mx", "open+del", "miss", "disk/render", "disk/picture", "(disk-mx)/picture",
-                    "miss/picture");
+        std::printf("%5s %8s %8s %8s %8s %8s %8s %8s %8s %12s %13s %18s %13s %14s\n", "size", "render", "picture",
+                    "memory", "disk", "disk-mx", "open+del", "miss", "first", "disk/render", "disk/picture",
+                    "(disk-mx)/picture", "miss/picture", "first/picture");
         for (const char* size : {"32", "64", "128"}) {
             double render = Median("RenderWeatherPictures", size, time), picture = Median("FreshPictures", size, time);
             double disk = Median("DiskHitInNewObject", size, time), miss = Median("Miss", size, time);
-            std::printf("%5s %8.1f %8.1f %8.2f %8.1f %8.1f %8.1f %8.1f %12.2f %13.2f %18.2f %13.2f\n", size, render,
-                        picture, Median("MemoryHit", size, time), disk, disk - mutex, Median("OpenAndDelete", size, time),
-                        miss, disk / render, disk / picture, (disk - mutex) / picture, miss / picture);
+            double first = Median("FirstRenders", size, time);
+            std::printf("%5s %8.1f %8.1f %8.2f %8.1f %8.1f %8.1f %8.1f %8.1f %12.2f %13.2f %18.2f %13.2f %14.2f\n", size,
+                        render, picture, Median("MemoryHit", size, time), disk, disk - mutex,
+                        Median("OpenAndDelete", size, time), miss, first, disk / render, disk / picture,
+                        (disk - mutex) / picture, miss / picture, first / picture);
         }
     }
     void PrintFaults() const
