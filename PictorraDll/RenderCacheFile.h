@@ -7,7 +7,7 @@
 // store only keeps the picture; the pictures kept are compressed and appended together, in one
 // operation under the cache's mutex, when a batch ends: the object is deleted, a batch is full, or a
 // run of renders is over (PublishIfIdle). A render that is drawn thus never waits for the deflate,
-// which costs as much as the render itself. Such an append writes the blobs after the current index, then
+// which takes about as long as the render. Such an append writes the blobs after the current index, then
 // a new index after them, syncs, and only then writes the header word and syncs again: until that
 // 4-byte write the file still leads to the old, intact index, so an interrupted append loses only the
 // pictures it was adding, and once the header leads to the new index, what it leads to is on the disk.

@@ -60,7 +60,8 @@ protected:
             const size_t count = index + 4 <= bytes.size() ? Le32(bytes, index) : 0;
             EXPECT_LE(index + 4 + count * 24, bytes.size()) << package << ".tmp";
             for (size_t row = 0, at = index + 4; row < count && at + 24 <= bytes.size(); ++row, at += 24) {
-                records.emplace(package, Le32(bytes, at), Le32(bytes, at + 4), Le32(bytes, at + 8), Le32(bytes, at + 12));
+                records.emplace(package, Le32(bytes, at), Le32(bytes, at + 4), Le32(bytes, at + 8),
+                                Le32(bytes, at + 12));
             }
         }
         return records;

@@ -225,8 +225,8 @@ struct Figures {
 };
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: startup-timer frame [--remove FILE]... PROGRAM [ARGUMENTS] [--beside PROGRAM [ARGUMENTS]]\n");
+    std::fprintf(stderr, "usage: startup-timer frame [--remove FILE]... PROGRAM [ARGUMENTS]\n"
+                         "           [--beside PROGRAM [ARGUMENTS]]\n");
     std::fprintf(stderr, "       startup-timer exit PROGRAM [ARGUMENTS] [--beside-host COMMAND [ARGUMENTS]]\n");
     return 2;
 }
