@@ -183,46 +183,39 @@ void DiskHitInNewObject(benchmark::State& state) { NewObjects(state, Timed::Hits
 void OpenAndDelete(benchmark::State& state) { NewObjects(state, Timed::OpenAndDelete); }
 
 // A new object and no cache: every picture is read from the package, parsed, rendered and stored, and
-// the object appends them to the cache file as it ends.
-void Miss(benchmark::State& state)
+// the object appends them to the cache file as it ends. Either all of it is timed, or the renders alone:
+// what a screen that draws them waits for.
+enum class MissTimed { Whole, RendersOnly };
+
+void EmptyCache(benchmark::State& state, MissTimed timed)
 {
     BenchDevice device;
     int size = int(state.range(0));
     size_t count = WeatherPictures().size();
+    auto untimedUnless = [&](MissTimed part, auto step) {
+        if (timed != part) state.PauseTiming();
+        step();
+        if (timed != part) state.ResumeTiming();
+    };
     for (auto _ : state) {
+        std::unique_ptr<CSpritePackage> sprites;
         state.PauseTiming();
         device.RemoveCache();
         state.ResumeTiming();
-        CSpritePackage sprites;
-        sprites.Open(kPackage);
+        untimedUnless(MissTimed::Whole, [&] {
+            sprites = std::make_unique<CSpritePackage>();
+            sprites->Open(kPackage);
+        });
         for (size_t i = 0; i < count; ++i) {
-            if (sprites.Render(int(i), size, size) == -1) state.SkipWithError("render failed");
+            if (sprites->Render(int(i), size, size) == -1) state.SkipWithError("render failed");
         }
+        untimedUnless(MissTimed::Whole, [&] { sprites.reset(); });
     }
     SetPictures(state, count);
 }
 
-// The same first renders without the object's open and end: what a screen that draws them waits for.
-void FirstRenders(benchmark::State& state)
-{
-    BenchDevice device;
-    int size = int(state.range(0));
-    size_t count = WeatherPictures().size();
-    for (auto _ : state) {
-        state.PauseTiming();
-        device.RemoveCache();
-        auto sprites = std::make_unique<CSpritePackage>();
-        sprites->Open(kPackage);
-        state.ResumeTiming();
-        for (size_t i = 0; i < count; ++i) {
-            if (sprites->Render(int(i), size, size) == -1) state.SkipWithError("render failed");
-        }
-        state.PauseTiming();
-        sprites.reset();
-        state.ResumeTiming();
-    }
-    SetPictures(state, count);
-}
+void Miss(benchmark::State& state) { EmptyCache(state, MissTimed::Whole); }
+void FirstRenders(benchmark::State& state) { EmptyCache(state, MissTimed::RendersOnly); }
 
 // What one cache operation spends on its lock.
 void CacheMutexTakeAndRelease(benchmark::State& state)
