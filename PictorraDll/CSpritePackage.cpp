@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "CRenderedImage.h"
 #include "NamedMutex.h"
@@ -123,8 +124,8 @@ bool CSpritePackage::CacheLoad(int index, int width, int height, int32_t key,
 bool CSpritePackage::CacheStore(int index, int width, int height, int32_t key, const CRenderedImage& image) {
     std::vector<uint32_t> pixels;
     image.GetPixels(pixels);
-    return m_cache &&
-           m_cache->Store(uint32_t(index), uint32_t(width), uint32_t(height), uint32_t(key), pixels);
+    return m_cache && m_cache->Store(uint32_t(index), uint32_t(width), uint32_t(height), uint32_t(key),
+                                     std::move(pixels));
 }
 
 // A call after a quiet spell ends the run of renders before it: its pictures go to the cache file in

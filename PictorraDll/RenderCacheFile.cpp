@@ -16,6 +16,8 @@ namespace {
 constexpr uint32_t kMaxSide = 16384;
 // Offsets are u32 and the file API seeks with a signed 32-bit offset.
 constexpr uint64_t kMaxFileSize = 0x7FFFFFFF;
+// No blob is shorter: the zlib header and the empty stored block that ends a full flush.
+constexpr size_t kSmallestBlob = 2 + 5;
 
 uint64_t FileSize(const CFSFile& file) {
     DWORD high = 0;
@@ -189,7 +191,7 @@ const RenderCacheRecord* RenderCacheFile::FindAfterReopening(uint32_t entry, uin
 }
 
 const uint8_t* RenderCacheFile::BlobBytes(const RenderCacheRecord& record) {
-    const std::vector<RenderCacheRecord>& records = m_snapshot.index.records;
+    [[maybe_unused]] const std::vector<RenderCacheRecord>& records = m_snapshot.index.records;
     // FindRecord's answer: a row of the index the reader's handle leads to.
     assert(m_snapshot.valid && m_reader.IsOpen() && &record >= records.data() &&
            &record < records.data() + records.size());
@@ -315,9 +317,12 @@ bool RenderCacheFile::Compact(const NamedMutex::Lock& /*held*/, CFSFile& file, u
 }
 
 bool RenderCacheFile::Store(uint32_t entry, uint32_t width, uint32_t height, uint32_t key,
-                            const std::vector<uint32_t>& pixels) {
+                            std::vector<uint32_t> pixels) {
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
         pixels.size() != size_t(width) * height)
+        return false;
+    // Such a picture cannot compress into its own size: it is rendered afresh each time instead.
+    if (pixels.size() * 4 < kSmallestBlob)
         return false;
     m_lastStore = GetTickCount();
     bool waits = std::any_of(m_batch.begin(), m_batch.end(), [&](const Waiting& waiting) {
@@ -325,21 +330,42 @@ bool RenderCacheFile::Store(uint32_t entry, uint32_t width, uint32_t height, uin
         return r.entry == entry && r.width == width && r.height == height && r.key == key;
     });
     if (waits)
-        return true;  // compressed into the batch already
-    // Compressed first: a picture that does not compress into its own size is never stored, and the
-    // file is not even created for it.
-    std::vector<uint8_t> raw;
-    raw.reserve(pixels.size() * 4);
-    for (uint32_t pixel : pixels) AppendLe32(raw, pixel);
-    std::vector<uint8_t> blob;
-    if (ZlibCodec::Compress(raw.data(), raw.size(), blob, raw.size(), -1) != 0)
-        return false;
-    // No larger than its raw pixels, which kMaxSide keeps below 4 GiB.
-    RenderCacheRecord record{entry, width, height, key, 0, uint32_t(blob.size())};
-    m_batch.push_back(Waiting{record, std::move(blob)});
-    if (m_batch.size() >= kBatchPictures || BlobBytes(m_batch) >= kBatchBytes)
+        return true;
+    m_batch.push_back(Waiting{RenderCacheRecord{entry, width, height, key, 0, 0}, std::move(pixels), {}});
+    if (m_batch.size() >= kBatchPictures || WaitingPixelBytes() >= kBatchBytes)
         return Publish();
     return true;
+}
+
+uint64_t RenderCacheFile::WaitingPixelBytes() const {
+    uint64_t bytes = 0;
+    for (const Waiting& waiting : m_batch) bytes += waiting.pixels.size() * 4;
+    return bytes;
+}
+
+// One deflate at the default level with a full flush, into no more than the raw pixels' size.
+bool RenderCacheFile::Compress(Waiting& waiting) {
+    const std::vector<uint32_t>& pixels = waiting.pixels;
+    size_t rawSize = pixels.size() * 4;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const void* raw = pixels.data();  // the words already lie in memory as the file keeps them
+#else
+    std::vector<uint8_t> bytes;
+    bytes.reserve(rawSize);
+    for (uint32_t pixel : pixels) AppendLe32(bytes, pixel);
+    const void* raw = bytes.data();
+#endif
+    if (ZlibCodec::Compress(raw, rawSize, waiting.blob, rawSize, -1) != 0)
+        return false;
+    // No larger than its raw pixels, which kMaxSide keeps below 4 GiB.
+    waiting.record.blobSize = uint32_t(waiting.blob.size());
+    waiting.pixels = {};
+    return true;
+}
+
+// Outside the cache's mutex: the other processes' look-ups do not wait for the deflate.
+void RenderCacheFile::CompressBatch(std::vector<Waiting>& batch) {
+    std::erase_if(batch, [](Waiting& waiting) { return !Compress(waiting); });
 }
 
 uint64_t RenderCacheFile::BlobBytes(const std::vector<Waiting>& batch) {
@@ -352,6 +378,9 @@ bool RenderCacheFile::Publish() {
     if (m_batch.empty())
         return true;
     std::vector<Waiting> batch = std::exchange(m_batch, {});
+    CompressBatch(batch);
+    if (batch.empty())
+        return true;  // none compressed into its own size: there is nothing to keep
     NamedMutex::Lock lock(m_mutex);
     return Append(lock, batch);
 }
@@ -394,6 +423,8 @@ bool RenderCacheFile::Append(const NamedMutex::Lock& held, std::vector<Waiting>&
         return false;
     uint64_t at = blobsOffset;
     for (Waiting& waiting : batch) {
+        // CompressBatch kept only the pictures it compressed.
+        assert(!waiting.blob.empty() && waiting.record.blobSize == waiting.blob.size());
         waiting.record.blobOffset = Offset32(at);
         at += waiting.blob.size();
     }

@@ -4,9 +4,10 @@
 //
 // The cache only saves renders, so losing the last ones to a power cut costs renders, nothing more;
 // but it must never be read torn, and a disk sync costs milliseconds on a device's flash card. So a
-// store only compresses the picture and keeps it; the pictures kept are appended together, in one
+// store only keeps the picture; the pictures kept are compressed and appended together, in one
 // operation under the cache's mutex, when a batch ends: the object is deleted, a batch is full, or a
-// run of renders is over (PublishIfIdle). Such an append writes the blobs after the current index, then
+// run of renders is over (PublishIfIdle). A render that is drawn thus never waits for the deflate,
+// which takes about as long as the render. Such an append writes the blobs after the current index, then
 // a new index after them, syncs, and only then writes the header word and syncs again: until that
 // 4-byte write the file still leads to the old, intact index, so an interrupted append loses only the
 // pictures it was adding, and once the header leads to the new index, what it leads to is on the disk.
@@ -45,10 +46,10 @@ class RenderCacheFile {
 public:
     static constexpr uint32_t kPlainKey = 0xFFFFFFFF;
     static constexpr size_t kRecordSize = 24;
-    // A batch is appended once it holds this many pictures or compressed bytes: it is kept in memory
+    // A batch is appended once it holds this many pictures or bytes of pixels: it is kept in memory
     // until then, beside the pictures the package object holds anyway.
     static constexpr size_t kBatchPictures = 64;
-    static constexpr size_t kBatchBytes = 256 * 1024;
+    static constexpr size_t kBatchBytes = 1024 * 1024;
     // A run of renders is over when no store came for this long.
     static constexpr DWORD kIdleMilliseconds = 2000;
 
@@ -63,12 +64,12 @@ public:
     const uint32_t* Load(uint32_t entry, uint32_t width, uint32_t height, uint32_t key);
     // The same, copied.
     bool Load(uint32_t entry, uint32_t width, uint32_t height, uint32_t key, std::vector<uint32_t>& pixels);
-    // Compresses a render into the waiting batch, which is appended when full; false for a picture that
-    // does not compress into its own size. Look-ups find it once its batch is appended.
-    bool Store(uint32_t entry, uint32_t width, uint32_t height, uint32_t key,
-               const std::vector<uint32_t>& pixels);
-    // Appends the waiting batch: its pictures that the file does not hold yet, in one append. True when
-    // they are in the file (or none waited); a damaged index is left alone and the batch is dropped.
+    // Keeps a render in the waiting batch, which is appended when full; false for a picture too small
+    // to compress into its own size. Look-ups find it once its batch is appended.
+    bool Store(uint32_t entry, uint32_t width, uint32_t height, uint32_t key, std::vector<uint32_t> pixels);
+    // Compresses the waiting batch and appends its pictures that the file does not hold yet, in one
+    // append. True when they are in the file (or none waited), but for a picture that does not compress
+    // into its own size, which is never stored; a damaged index is left alone and the batch is dropped.
     bool Publish();
     // Publishes when a batch waits and no store came for kIdleMilliseconds before now (GetTickCount's).
     void PublishIfIdle(DWORD now);
@@ -80,7 +81,8 @@ public:
 
 private:
     struct Waiting {
-        RenderCacheRecord record;  // its blob offset is set when the batch is appended
+        RenderCacheRecord record;  // its blob's size and offset are set when the batch is appended
+        std::vector<uint32_t> pixels;  // until they are compressed into the blob
         std::vector<uint8_t> blob;
     };
     struct Index {
@@ -116,6 +118,9 @@ private:
     static bool WriteAt(CFSFile& file, uint64_t offset, const std::vector<uint8_t>& bytes);
     static std::vector<uint8_t> EncodeIndex(const Index& index);
     static uint64_t BlobBytes(const std::vector<Waiting>& batch);
+    uint64_t WaitingPixelBytes() const;
+    static bool Compress(Waiting& waiting);
+    static void CompressBatch(std::vector<Waiting>& batch);
     bool Append(const NamedMutex::Lock& held, std::vector<Waiting>& batch);
     static bool AppendInPlace(const NamedMutex::Lock& held, CFSFile& file, Index& index,
                               const std::vector<Waiting>& batch);
@@ -126,7 +131,7 @@ private:
     std::u16string m_path;
     NamedMutex m_mutex;
     Snapshot m_snapshot;
-    // Compressed renders not yet in the file, and when the last store came.
+    // Renders not yet in the file, and when the last store came.
     std::vector<Waiting> m_batch;
     DWORD m_lastStore = 0;
     // Open only while m_snapshot holds the index of the file it has open.

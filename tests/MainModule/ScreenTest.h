@@ -81,7 +81,7 @@ protected:
         std::u16string text(bytes.size() / 2, u'\0');
         std::memcpy(text.data(), bytes.data(), text.size() * 2);
         for (const KeyChange& change : changes) {
-            const size_t at = text.find(u"\n" + std::u16string(change.key) + u"\t");
+            const size_t at = text.find(std::u16string(u"\n").append(change.key).append(u"\t"));
             ASSERT_NE(at, std::u16string::npos) << ce::ToUtf8(std::u16string(change.key));
             const size_t end = text.find_first_of(u"\r\n", at + 1);
             const size_t valueAt = at + 2 + change.key.size();

@@ -297,10 +297,28 @@ TEST_F(RenderCache, AppendsInPlaceWhenTheCompactedFileCannotBeWritten)
     EXPECT_EQ(pixels, Picture(17));
 }
 
+// Too small to compress, a picture is refused at once; one that turns out not to compress when its
+// batch is written is left out of the batch, and the file is not even created for it alone.
 TEST_F(RenderCache, PictureThatDoesNotCompressIsNeverStored)
 {
     EXPECT_FALSE(File().Store(0, 1, 1, kPlain, {0xFF123456}));
+    std::mt19937 noise(7);
+    std::vector<uint32_t> scattered(64);
+    for (uint32_t& pixel : scattered) pixel = noise();
+    {
+        RenderCacheFile file(cache);
+        ASSERT_TRUE(file.Store(1, 8, 8, kPlain, scattered));
+        EXPECT_TRUE(file.Publish());
+    }
     EXPECT_FALSE(std::filesystem::exists(HostCache()));
+
+    RenderCacheFile file(cache);
+    ASSERT_TRUE(file.Store(1, 8, 8, kPlain, scattered) && file.Store(2, 8, 8, kPlain, Picture(2)));
+    ASSERT_TRUE(file.Publish());
+    CacheLayout layout;
+    ASSERT_TRUE(ParseCache(ReadHostFile(HostCache()), layout));
+    ASSERT_EQ(layout.records.size(), 1u);
+    EXPECT_EQ(layout.records[0].entry, 2u);
 }
 
 TEST_F(RenderCache, ShortFilesStartAfreshAndAnEightByteFileIsAnIndex)

@@ -174,8 +174,12 @@ TEST_F(PreRenderList, EveryDeviceGetsItsPicturesAtTheSizesItsScreenDrawsThem) {
         if (!info.IsSmartphone()) everywhere.insert(everywhere.end(), {59, 60, 61, 62, 63, 64, 65, 66, 68, 69, 70, 72});
         for (int number : everywhere) EXPECT_TRUE(sizes.contains(number)) << Describe(device) << ": picture " << number;
 
-        // Interface pictures are drawn at their design size scaled to the screen class.
+        // Interface pictures are drawn at their design size scaled to the screen class, but for the main
+        // window's toolbar buttons and city switch, which fill their cells: the end-to-end suite's
+        // first-screen test holds the list to the sizes that window draws.
+        const std::set<int> cellSized = {59, 61, 62, 64, 1001};
         for (const InterfacePicture& picture : pictures) {
+            if (cellSized.contains(picture.entry)) continue;
             for (auto [width, height] : sizes[picture.entry]) {
                 EXPECT_EQ(width, info.ScaleToScreen(picture.width)) << Describe(device) << ": " << picture.file;
                 EXPECT_EQ(height, info.ScaleToScreen(picture.height)) << Describe(device) << ": " << picture.file;

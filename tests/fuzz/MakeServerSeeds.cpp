@@ -66,7 +66,7 @@ bool WriteForecastSeeds(const std::string& keyPath) {
         // Only a few whole packages: the signed content is where the mutations count.
         if (i < 2) {
             Put("forecast_package", "package-" + std::to_string(i),
-                std::string(1, '\0') + SignedPackage::Outer(SignedPackage::Inner(xml, signer.Sign(xml))));
+                std::string(1, '\0').append(SignedPackage::Outer(SignedPackage::Inner(xml, signer.Sign(xml)))));
         }
         Put("forecast_package", "content-" + std::to_string(i), std::string(1, '\1') + xml);
     }

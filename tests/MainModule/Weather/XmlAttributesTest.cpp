@@ -44,7 +44,7 @@ protected:
     }
     static std::u16string Name(size_t index) {
         const std::string number = std::to_string(index);
-        return u"v" + std::u16string(number.begin(), number.end());
+        return std::u16string(u"v").append(number.begin(), number.end());
     }
 
     ce::ComRef<IXMLDOMDocument> document_;

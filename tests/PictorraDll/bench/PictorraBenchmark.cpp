@@ -2,8 +2,9 @@
 // and with the picture the package object hands out made from it), and what a picture costs the sprite
 // package object beside it: a hit in its memory list, a hit in the render cache on disk by a new
 // object, and a miss: the first render with an empty cache (read, parse, render, store, and the
-// object's end, which appends its renders to the cache file with the syncs that keep it whole). A named mutex take
-// and release on the cache's name is measured in the same run, so that the disk hit can also be read
+// object's end, which appends its renders to the cache file with the syncs that keep it whole), and
+// those first renders alone, as a screen that draws them waits for them. A named mutex take and
+// release on the cache's name is measured in the same run, so that the disk hit can also be read
 // without the mutex's cost. The table at the end gives the medians per picture and the ratios.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -182,24 +183,39 @@ void DiskHitInNewObject(benchmark::State& state) { NewObjects(state, Timed::Hits
 void OpenAndDelete(benchmark::State& state) { NewObjects(state, Timed::OpenAndDelete); }
 
 // A new object and no cache: every picture is read from the package, parsed, rendered and stored, and
-// the object appends them to the cache file as it ends.
-void Miss(benchmark::State& state)
+// the object appends them to the cache file as it ends. Either all of it is timed, or the renders alone:
+// what a screen that draws them waits for.
+enum class MissTimed { Whole, RendersOnly };
+
+void EmptyCache(benchmark::State& state, MissTimed timed)
 {
     BenchDevice device;
     int size = int(state.range(0));
     size_t count = WeatherPictures().size();
+    auto untimedUnless = [&](MissTimed part, auto step) {
+        if (timed != part) state.PauseTiming();
+        step();
+        if (timed != part) state.ResumeTiming();
+    };
     for (auto _ : state) {
+        std::unique_ptr<CSpritePackage> sprites;
         state.PauseTiming();
         device.RemoveCache();
         state.ResumeTiming();
-        CSpritePackage sprites;
-        sprites.Open(kPackage);
+        untimedUnless(MissTimed::Whole, [&] {
+            sprites = std::make_unique<CSpritePackage>();
+            sprites->Open(kPackage);
+        });
         for (size_t i = 0; i < count; ++i) {
-            if (sprites.Render(int(i), size, size) == -1) state.SkipWithError("render failed");
+            if (sprites->Render(int(i), size, size) == -1) state.SkipWithError("render failed");
         }
+        untimedUnless(MissTimed::Whole, [&] { sprites.reset(); });
     }
     SetPictures(state, count);
 }
+
+void Miss(benchmark::State& state) { EmptyCache(state, MissTimed::Whole); }
+void FirstRenders(benchmark::State& state) { EmptyCache(state, MissTimed::RendersOnly); }
 
 // What one cache operation spends on its lock.
 void CacheMutexTakeAndRelease(benchmark::State& state)
@@ -219,6 +235,7 @@ BENCHMARK(MemoryHit)->SIZES->MEDIANS;
 BENCHMARK(DiskHitInNewObject)->SIZES->MEDIANS;
 BENCHMARK(OpenAndDelete)->SIZES->MEDIANS;
 BENCHMARK(Miss)->SIZES->MEDIANS;
+BENCHMARK(FirstRenders)->SIZES->MEDIANS;
 BENCHMARK(CacheMutexTakeAndRelease)->MEDIANS;
 
 // Keeps the medians per picture (microseconds) by benchmark and size for the tables: wall-clock time,
@@ -257,15 +274,17 @@ private:
     {
         double mutex = Median("CacheMutexTakeAndRelease", "", time);
         std::printf("\nMedian %s time per picture, us (named mutex take + release: %.1f us)\n", clock, mutex);
-        std::printf("%5s %8s %8s %8s %8s %8s %8s %8s %12s %13s %18s %13s\n", "size", "render", "picture", "memory",
-                    "disk", "disk-mx", "open+del", "miss", "disk/render", "disk/picture", "(disk-mx)/picture",
-                    "miss/picture");
+        std::printf("%5s %8s %8s %8s %8s %8s %8s %8s %8s %12s %13s %18s %13s %14s\n", "size", "render", "picture",
+                    "memory", "disk", "disk-mx", "open+del", "miss", "first", "disk/render", "disk/picture",
+                    "(disk-mx)/picture", "miss/picture", "first/picture");
         for (const char* size : {"32", "64", "128"}) {
             double render = Median("RenderWeatherPictures", size, time), picture = Median("FreshPictures", size, time);
             double disk = Median("DiskHitInNewObject", size, time), miss = Median("Miss", size, time);
-            std::printf("%5s %8.1f %8.1f %8.2f %8.1f %8.1f %8.1f %8.1f %12.2f %13.2f %18.2f %13.2f\n", size, render,
-                        picture, Median("MemoryHit", size, time), disk, disk - mutex, Median("OpenAndDelete", size, time),
-                        miss, disk / render, disk / picture, (disk - mutex) / picture, miss / picture);
+            double first = Median("FirstRenders", size, time);
+            std::printf("%5s %8.1f %8.1f %8.2f %8.1f %8.1f %8.1f %8.1f %8.1f %12.2f %13.2f %18.2f %13.2f %14.2f\n", size,
+                        render, picture, Median("MemoryHit", size, time), disk, disk - mutex,
+                        Median("OpenAndDelete", size, time), miss, first, disk / render, disk / picture,
+                        (disk - mutex) / picture, miss / picture, first / picture);
         }
     }
     void PrintFaults() const

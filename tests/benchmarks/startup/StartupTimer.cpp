@@ -1,7 +1,7 @@
 // startup-timer: times a device program's start-up on the device of CE_DEVICE_ROOT, ten runs each,
 // and prints the median; with a reference, the runs of the two alternate, so that both see the same
 // load, and a second line gives the reference's figures.
-//   startup-timer frame PROGRAM [ARGUMENTS] [--beside REFERENCE [ARGUMENTS]]
+//   startup-timer frame [--remove FILE]... PROGRAM [ARGUMENTS] [--beside REFERENCE [ARGUMENTS]]
 //       process start to its first complete frame: the screen is asked for its picture over and over
 //       (the device's screenshot request) for 1.5 s; the first picture that is shown again half a
 //       second or more later is the first complete frame. Also the program's peak memory (VmHWM) at
@@ -9,7 +9,8 @@
 //       to within that). The reference is another device program.
 //   startup-timer exit PROGRAM [ARGUMENTS] [--beside-host COMMAND [ARGUMENTS]]
 //       process start to its end; the reference is a command of the host, run the same way.
-// The program is ended by a kill after each frame run.
+// The program is ended by a kill after each frame run. Each --remove names a file of the device that is
+// deleted before every run of the program (not of the reference): its render caches, for a cold start.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -224,7 +225,8 @@ struct Figures {
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: startup-timer frame PROGRAM [ARGUMENTS] [--beside PROGRAM [ARGUMENTS]]\n");
+    std::fprintf(stderr, "usage: startup-timer frame [--remove FILE]... PROGRAM [ARGUMENTS]\n"
+                         "           [--beside PROGRAM [ARGUMENTS]]\n");
     std::fprintf(stderr, "       startup-timer exit PROGRAM [ARGUMENTS] [--beside-host COMMAND [ARGUMENTS]]\n");
     return 2;
 }
@@ -240,11 +242,20 @@ int main(int argc, char** argv) {
     if (mode != "frame" && mode != "exit") {
         return Usage();
     }
-    int split = 2;
+    int first = 2;
+    std::vector<std::u16string> removed;
+    while (mode == "frame" && first + 1 < argc && std::string(argv[first]) == "--remove") {
+        removed.push_back(ce::FromUtf8(argv[first + 1]));
+        first += 2;
+    }
+    int split = first;
     while (split < argc && argv[split] != besideFlag) {
         ++split;
     }
-    std::vector<Subject> subjects{DeviceProgram(argv + 2, split - 2)};
+    if (split == first) {
+        return Usage();
+    }
+    std::vector<Subject> subjects{DeviceProgram(argv + first, split - first)};
     if (split + 1 < argc) {
         subjects.push_back(mode == "frame" ? DeviceProgram(argv + split + 1, argc - split - 1)
                                            : HostCommand(argv + split + 1, argc - split - 1));
@@ -255,6 +266,9 @@ int main(int argc, char** argv) {
     const std::string shot = ce::DeviceRoot() + "/startup-timer.png";
     for (int run = 0; run < kRuns; ++run) {
         for (size_t i = 0; i < subjects.size(); ++i) {
+            for (const std::u16string& file : i == 0 ? removed : std::vector<std::u16string>()) {
+                DeleteFileW(file.c_str());
+            }
             if (!figures[i].Measure(mode, subjects[i], shot)) {
                 std::fprintf(stderr, "startup-timer: run %d: %s did not start, failed or showed no frame\n",
                              run + 1, subjects[i].name.c_str());
