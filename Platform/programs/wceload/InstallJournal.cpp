@@ -54,6 +54,7 @@ bool InstallJournal::Load(bool* unreadable) {
     std::string text;
     DWORD error = ReadWholeFile(kPath, kJournalLimit, &text);
     if (IsGone(error)) {
+        End();  // a journal cut off while it was written, before the install changed anything
         return false;
     }
     if (error != 0 || !InstallPlan::Parse(text, &m_plan)) {
