@@ -20,7 +20,8 @@ namespace {
 using installpkg::Record;
 using installpkg::RecordKind;
 
-const std::vector<std::string> kFiles = {"\\Program Files\\Tool\\Tool.txt", "\\Program Files\\Tool\\Data\\values.bin"};
+const std::vector<std::string> kFiles = {"\\Program Files\\Tool\\Tool.txt",
+                                         "\\Program Files\\Tool\\Data\\values.bin"};
 
 std::string Content(uint32_t generation, size_t file) {
     return "generation " + std::to_string(generation) + " of file " + std::to_string(file) + "\n" +
@@ -81,12 +82,14 @@ protected:
         }
         std::string tool = ce::HostPath(u"\\Program Files\\Tool");
         return Names(tool) == std::set<std::string>{"Tool.txt", "Data"} &&
-               Names(tool + "/Data") == std::set<std::string>{"values.bin"} && Names(ce::HostPath(u"\\Windows")).empty();
+               Names(tool + "/Data") == std::set<std::string>{"values.bin"} &&
+               Names(ce::HostPath(u"\\Windows")).empty();
     }
 
 private:
     static bool Install(const std::vector<Record>& records) {
-        std::ofstream(ce::HostPath(u"\\Temp\\Tool.cab"), std::ios::binary | std::ios::trunc) << installpkg::Write(records);
+        std::ofstream(ce::HostPath(u"\\Temp\\Tool.cab"), std::ios::binary | std::ios::trunc)
+            << installpkg::Write(records);
         return PackageInstaller(u"\\Temp\\Tool.cab", true).Install();
     }
 };

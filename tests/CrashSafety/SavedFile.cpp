@@ -13,7 +13,8 @@ std::optional<uint32_t> SavedFile::Check(uint32_t finished, uint32_t started) {
 }
 
 const std::vector<std::string>& SavedFileKinds() {
-    static const std::vector<std::string> kinds = {"cities", "forecast", "map", "render", "home", "registry", "install"};
+    static const std::vector<std::string> kinds = {"cities", "forecast", "map",    "render",
+                                                   "home",   "registry", "install"};
     return kinds;
 }
 

@@ -104,8 +104,8 @@ protected:
     HANDLE StartInstaller(const std::u16string& commandLine) {
         std::u16string line = commandLine;
         PROCESS_INFORMATION process = {};
-        if (!CreateProcessW(u"\\Windows\\wceload.exe", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                            nullptr, &process)) {
+        if (!CreateProcessW(u"\\Windows\\wceload.exe", line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, nullptr, &process)) {
             return nullptr;
         }
         CloseHandle(process.hThread);
@@ -352,7 +352,7 @@ TEST_F(InstallerProgram, AKilledInstallIsPutBackByTheNextRun) {
     ASSERT_TRUE(TerminateProcess(install, 9));
     EXPECT_EQ(EndOf(install), 9u);
     SetEvent(go);
-    ASSERT_EQ(Read("Program Files/Tool/Tool.txt"), "first file\r\n") << "the kill came after the files were placed";
+    ASSERT_EQ(Read("Program Files/Tool/Tool.txt"), "first file\r\n") << "killed after its files were placed";
 
     EXPECT_EQ(RunInstaller(u"/noui \"\\Temp\\None.cab\""), 1u);
     std::vector<std::string> log = ce::ReadDeviceLog("installer");

@@ -101,13 +101,15 @@ bool InstallPlan::Parse(std::string_view text, InstallPlan* plan) {
             }
         } else if (*word == kFile) {
             File& file = plan->files.emplace_back();
-            if (!reader.NextPath(&file.target) || !reader.NextPath(&file.scratch) || !reader.NextPath(&file.kept)) {
+            if (!reader.NextPath(&file.target) || !reader.NextPath(&file.scratch) ||
+                !reader.NextPath(&file.kept)) {
                 return false;
             }
         } else if (*word == kMark && !plan->mark) {
             Mark& mark = plan->mark.emplace();
             std::optional<std::string_view> oldValue;
-            if (!reader.NextPath(&mark.key) || !reader.NextPath(&mark.missingKey) || !(oldValue = reader.Next())) {
+            if (!reader.NextPath(&mark.key) || !reader.NextPath(&mark.missingKey) ||
+                !(oldValue = reader.Next())) {
                 return false;
             }
             bool valid = true;

@@ -46,12 +46,13 @@ std::u16string OutermostMissingKey(const std::u16string& path) {
 InstallPlan::Mark MarkAsItIs(const std::u16string& keyPath) {
     InstallPlan::Mark mark{keyPath, OutermostMissingKey(keyPath), std::nullopt};
     HKEY key = nullptr;
-    if (mark.missingKey.empty() && RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, 0, &key) == ERROR_SUCCESS) {
+    if (mark.missingKey.empty() &&
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, 0, &key) == ERROR_SUCCESS) {
         DWORD value = 0;
         DWORD type = 0;
         DWORD size = sizeof value;
-        if (RegQueryValueExW(key, u"Instl", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
-            type == REG_DWORD && size == sizeof value) {
+        LONG read = RegQueryValueExW(key, u"Instl", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+        if (read == ERROR_SUCCESS && type == REG_DWORD && size == sizeof value) {
             mark.oldValue = value;
         }
         RegCloseKey(key);
@@ -83,7 +84,8 @@ bool PackageInstaller::Install() {
         LogFailure("unchanged");
         return false;
     }
-    if (!CreateFolders() || !WriteFiles() || !PlaceFiles() || !RunPrograms() || !MarkInstalled() || !Commit()) {
+    if (!CreateFolders() || !WriteFiles() || !PlaceFiles() || !RunPrograms() || !MarkInstalled() ||
+        !Commit()) {
         std::vector<std::u16string> notPutBack = m_journal.PutBack();
         LogFailure(notPutBack.empty() ? "put back" : "not put back: " + Joined(notPutBack));
         m_journal.End();
@@ -112,9 +114,9 @@ void PackageInstaller::FinishInterruptedInstall() {
         std::vector<std::u16string> notPutBack = left.PutBack();
         deviceState = notPutBack.empty() ? "put back" : "not put back: " + Joined(notPutBack);
     }
-    ce::AppendDeviceLog(kLogName, {{"event", "interrupted"},
-                                   {"package", ce::ToUtf8(left.Plan().package)},
-                                   {"device", deviceState}});
+    ce::AppendDeviceLog(
+        kLogName,
+        {{"event", "interrupted"}, {"package", ce::ToUtf8(left.Plan().package)}, {"device", deviceState}});
     left.End();
 }
 
@@ -363,8 +365,8 @@ bool PackageInstaller::MarkInstalled() {
         }
         HKEY key = nullptr;
         DWORD installed = 1;
-        LONG error = RegCreateKeyExW(HKEY_LOCAL_MACHINE, (kAppsKey + ce::FromUtf8(record.name)).c_str(), 0, nullptr,
-                                     0, 0, nullptr, &key, nullptr);
+        LONG error = RegCreateKeyExW(HKEY_LOCAL_MACHINE, (kAppsKey + ce::FromUtf8(record.name)).c_str(), 0,
+                                     nullptr, 0, 0, nullptr, &key, nullptr);
         if (error == ERROR_SUCCESS) {
             error = RegSetValueExW(key, u"Instl", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&installed),
                                    sizeof installed);
@@ -381,7 +383,8 @@ bool PackageInstaller::MarkInstalled() {
 // The point of no return: once the journal says so, the next run after a kill finishes the install.
 bool PackageInstaller::Commit() {
     if (DWORD error = m_journal.Commit()) {
-        return Fail("commit", ce::ToUtf8(InstallJournal::kPath), error, "the install's journal cannot be written");
+        return Fail("commit", ce::ToUtf8(InstallJournal::kPath), error,
+                    "the install's journal cannot be written");
     }
     return true;
 }

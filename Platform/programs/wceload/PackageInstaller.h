@@ -68,7 +68,7 @@ private:
     std::vector<installpkg::Record> m_records;
     std::set<std::u16string, PathLess> m_packageFiles;    // the package's file targets
     std::set<std::u16string, PathLess> m_packageFolders;  // the package's folders
-    std::set<std::u16string, PathLess> m_planned;  // the scratch and kept names chosen so far
+    std::set<std::u16string, PathLess> m_planned;         // the scratch and kept names chosen so far
     InstallJournal m_journal;
     std::vector<std::pair<std::string, std::string>> m_failure;  // the log fields of the failure
     std::string m_problem;
