@@ -13,7 +13,8 @@ std::optional<uint32_t> SavedFile::Check(uint32_t finished, uint32_t started) {
 }
 
 const std::vector<std::string>& SavedFileKinds() {
-    static const std::vector<std::string> kinds = {"cities", "forecast", "map", "render", "home", "registry"};
+    static const std::vector<std::string> kinds = {"cities", "forecast", "map",    "render",
+                                                   "home",   "registry", "install"};
     return kinds;
 }
 
@@ -25,6 +26,7 @@ std::unique_ptr<SavedFile> MakeSavedFile(const std::string& kind) {
     if (kind == "render-first") return MakeFirstRenderCacheAppend();
     if (kind == "home") return MakeHomeSchemeFile();
     if (kind == "registry") return MakeRegistryValue();
+    if (kind == "install") return MakeInstalledPackage();
     return nullptr;
 }
 

@@ -33,7 +33,8 @@ protected:
 };
 
 // The kinds by name: "cities", "forecast", "map", "render", "home", "registry" (every file the program
-// writes), and "render-first" (only the append that creates the render cache).
+// writes), "install" (the files the installer puts on the device) and "render-first" (only the append
+// that creates the render cache).
 std::unique_ptr<SavedFile> MakeSavedFile(const std::string& kind);
 const std::vector<std::string>& SavedFileKinds();
 
@@ -45,5 +46,6 @@ std::unique_ptr<SavedFile> MakeRenderCacheFile();
 std::unique_ptr<SavedFile> MakeFirstRenderCacheAppend();
 std::unique_ptr<SavedFile> MakeHomeSchemeFile();
 std::unique_ptr<SavedFile> MakeRegistryValue();
+std::unique_ptr<SavedFile> MakeInstalledPackage();
 
 }  // namespace crash_test

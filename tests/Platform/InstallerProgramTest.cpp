@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -99,20 +100,44 @@ protected:
 
     void PutPackage(const std::string& bytes) { device.WriteHostFile(device.Fs("Temp/Tool.cab"), bytes); }
 
-    // Runs the installer with this command line to its end; its exit code.
-    DWORD RunInstaller(const std::u16string& commandLine) {
+    // Starts the installer with this command line; its process, or null.
+    HANDLE StartInstaller(const std::u16string& commandLine) {
         std::u16string line = commandLine;
         PROCESS_INFORMATION process = {};
-        if (!CreateProcessW(u"\\Windows\\wceload.exe", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                            nullptr, &process)) {
-            return 99;
+        if (!CreateProcessW(u"\\Windows\\wceload.exe", line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, nullptr, &process)) {
+            return nullptr;
         }
-        EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
-        DWORD exitCode = 99;
-        GetExitCodeProcess(process.hProcess, &exitCode);
         CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
+        return process.hProcess;
+    }
+    // Waits for the installer's end; its exit code.
+    DWORD EndOf(HANDLE process) {
+        EXPECT_EQ(WaitForSingleObject(process, 30000), WAIT_OBJECT_0);
+        DWORD exitCode = 99;
+        GetExitCodeProcess(process, &exitCode);
+        CloseHandle(process);
         return exitCode;
+    }
+    // Runs the installer with this command line to its end; its exit code.
+    DWORD RunInstaller(const std::u16string& commandLine) {
+        HANDLE process = StartInstaller(commandLine);
+        return process != nullptr ? EndOf(process) : 99;
+    }
+    // Waits until the installer log has a line with the package and one of the events; false after 30 s.
+    bool WaitForLogLine(const std::string& package, const std::vector<std::string>& events) {
+        for (int tries = 0; tries < 3000; ++tries) {
+            for (const std::string& line : ce::ReadDeviceLog("installer")) {
+                if (line.find(package) != std::string::npos &&
+                    std::any_of(events.begin(), events.end(), [&](const std::string& event) {
+                        return line.find(R"("event":")" + event + '"') != std::string::npos;
+                    })) {
+                    return true;
+                }
+            }
+            Sleep(10);
+        }
+        return false;
     }
 
     bool Exists(const std::string& relative) { return std::filesystem::exists(device.Fs(relative)); }
@@ -272,6 +297,74 @@ TEST_F(InstallerProgram, AMissingPackageOrNoneNamedIsAClearFailure) {
     EXPECT_NE(LastLog().find("cannot be opened"), std::string::npos) << LastLog();
     EXPECT_EQ(RunInstaller(u"/noui"), 2u);
     EXPECT_NE(LastLog().find("no package was named"), std::string::npos) << LastLog();
+}
+
+// The first install holds still in its program while a second one, replacing the same files, is
+// started: the second waits, and then installs whole after the first.
+TEST_F(InstallerProgram, ASecondInstallWaitsForTheFirstAndBothEndWhole) {
+    device.WriteHostFile(device.Fs("Program Files/Tool/Tool.txt"), "old version");
+    auto package = [](const std::string& content) {
+        return std::vector<Record>{{RecordKind::Application, "Sample Maker Tool", {}},
+                                   {RecordKind::File, "\\Program Files\\Tool\\Tool.txt", content},
+                                   {RecordKind::File, "\\Program Files\\Tool\\Data\\values.bin", content}};
+    };
+    std::vector<Record> first = package("first");
+    first.push_back({RecordKind::Run, "\\Windows\\helper.exe", "await first"});
+    device.WriteHostFile(device.Fs("Temp/First.cab"), installpkg::Write(first));
+    device.WriteHostFile(device.Fs("Temp/Second.cab"), installpkg::Write(package("second")));
+    HANDLE running = CreateEventW(nullptr, TRUE, FALSE, u"first running");
+    HANDLE go = CreateEventW(nullptr, TRUE, FALSE, u"first");
+
+    HANDLE firstInstall = StartInstaller(u"/noui \"\\Temp\\First.cab\"");
+    ASSERT_NE(firstInstall, nullptr);
+    ASSERT_EQ(WaitForSingleObject(running, 30000), WAIT_OBJECT_0);
+    HANDLE secondInstall = StartInstaller(u"/noui \"\\Temp\\Second.cab\"");
+    ASSERT_NE(secondInstall, nullptr);
+    EXPECT_TRUE(WaitForLogLine("Second.cab", {"waits", "installed"}));
+    SetEvent(go);
+    EXPECT_EQ(EndOf(firstInstall), 0u);
+    EXPECT_EQ(EndOf(secondInstall), 0u);
+    CloseHandle(go);
+    CloseHandle(running);
+
+    EXPECT_TRUE(WaitForLogLine("Second.cab", {"waits"})) << "the second install did not wait for the first";
+    EXPECT_NE(LastLog().find("Second.cab"), std::string::npos) << LastLog();
+    EXPECT_EQ(Read("Program Files/Tool/Tool.txt"), "second");
+    EXPECT_EQ(Read("Program Files/Tool/Data/values.bin"), "second");
+    EXPECT_EQ(Names("Program Files/Tool"), (std::set<std::string>{"Tool.txt", "Data"}));
+    EXPECT_EQ(Names("Program Files/Tool/Data"), std::set<std::string>{"values.bin"});
+}
+
+// An install killed while its program runs has replaced a file and made a folder, a file and its mark.
+// The next installer run, even one whose package is missing, puts that device back and leaves no
+// scratch or kept file and no journal.
+TEST_F(InstallerProgram, AKilledInstallIsPutBackByTheNextRun) {
+    device.WriteHostFile(device.Fs("Program Files/Tool/Tool.txt"), "old version");
+    std::vector<Record> records = kGoodRecords;
+    records.push_back({RecordKind::Run, "\\Windows\\helper.exe", "await killed"});
+    PutPackage(installpkg::Write(records));
+    HANDLE running = CreateEventW(nullptr, TRUE, FALSE, u"killed running");
+    HANDLE go = CreateEventW(nullptr, TRUE, FALSE, u"killed");
+
+    HANDLE install = StartInstaller(u"/noui \"\\Temp\\Tool.cab\"");
+    ASSERT_NE(install, nullptr);
+    ASSERT_EQ(WaitForSingleObject(running, 30000), WAIT_OBJECT_0);
+    ASSERT_TRUE(TerminateProcess(install, 9));
+    EXPECT_EQ(EndOf(install), 9u);
+    SetEvent(go);
+    ASSERT_EQ(Read("Program Files/Tool/Tool.txt"), "first file\r\n") << "killed after its files were placed";
+
+    EXPECT_EQ(RunInstaller(u"/noui \"\\Temp\\None.cab\""), 1u);
+    std::vector<std::string> log = ce::ReadDeviceLog("installer");
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_NE(log[2].find(R"("event":"interrupted","package":"\\Temp\\Tool.cab","device":"put back")"),
+              std::string::npos) << log[2];
+    EXPECT_EQ(Read("Program Files/Tool/Tool.txt"), "old version");
+    EXPECT_EQ(Names("Program Files/Tool"), std::set<std::string>{"Tool.txt"});
+    EXPECT_EQ(InstalledMark(u"Sample Maker Tool"), 0u);
+    EXPECT_EQ(Names("Windows"), (std::set<std::string>{"wceload.exe", "helper.exe"}));
+    CloseHandle(go);
+    CloseHandle(running);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "FileHandle.h"
+#include "InstallLock.h"
 #include "ce/device.h"
 #include "ce/kernel.h"
 #include "ce/registry.h"
@@ -26,6 +27,39 @@ bool FolderExists(const std::u16string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// The first key of the path, from the outermost, that does not exist yet; empty when the whole does.
+std::u16string OutermostMissingKey(const std::u16string& path) {
+    for (size_t end = path.find(u'\\');; end = path.find(u'\\', end + 1)) {
+        std::u16string prefix = path.substr(0, end);
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, prefix.c_str(), 0, 0, &key) != ERROR_SUCCESS) {
+            return prefix;
+        }
+        RegCloseKey(key);
+        if (end == std::u16string::npos) {
+            return {};
+        }
+    }
+}
+
+// The installed mark of the key as it is before the install, so that a put back can restore it.
+InstallPlan::Mark MarkAsItIs(const std::u16string& keyPath) {
+    InstallPlan::Mark mark{keyPath, OutermostMissingKey(keyPath), std::nullopt};
+    HKEY key = nullptr;
+    if (mark.missingKey.empty() &&
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, 0, &key) == ERROR_SUCCESS) {
+        DWORD value = 0;
+        DWORD type = 0;
+        DWORD size = sizeof value;
+        LONG read = RegQueryValueExW(key, u"Instl", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+        if (read == ERROR_SUCCESS && type == REG_DWORD && size == sizeof value) {
+            mark.oldValue = value;
+        }
+        RegCloseKey(key);
+    }
+    return mark;
+}
+
 std::string Joined(const std::vector<std::u16string>& paths) {
     std::string text;
     for (const std::u16string& path : paths) {
@@ -38,38 +72,61 @@ std::string Joined(const std::vector<std::u16string>& paths) {
 
 bool PackageInstaller::Install() {
     LogEvent("handed", {{"quiet", m_quiet ? "1" : "0"}});
-    if (!ReadPackage() || !CheckRecords()) {
+    InstallLock lock;
+    if (DWORD error = lock.Take([this] { LogEvent("waits"); })) {
+        Fail("wait for another install", ce::ToUtf8(m_package), error,
+             "the device's install lock cannot be taken");
         LogFailure("unchanged");
         return false;
     }
-    if (!CreateFolders() || !WriteFiles() || !PlaceFiles() || !RunPrograms() || !MarkInstalled()) {
-        std::vector<std::u16string> notPutBack = m_journal.RollBack();
-        LogFailure(notPutBack.empty() ? "put back" : "not put back: " + Joined(notPutBack));
+    FinishInterruptedInstall();
+    if (!ReadPackage() || !CheckRecords() || !BeginJournal()) {
+        LogFailure("unchanged");
         return false;
     }
-    m_journal.Commit();
+    if (!CreateFolders() || !WriteFiles() || !PlaceFiles() || !RunPrograms() || !MarkInstalled() ||
+        !Commit()) {
+        std::vector<std::u16string> notPutBack = m_journal.PutBack();
+        LogFailure(notPutBack.empty() ? "put back" : "not put back: " + Joined(notPutBack));
+        m_journal.End();
+        return false;
+    }
     LogEvent("installed", {{"records", std::to_string(m_records.size())}});
+    m_journal.End();
     return true;
+}
+
+void PackageInstaller::FinishInterruptedInstall() {
+    InstallJournal left;
+    bool unreadable = false;
+    if (!left.Load(&unreadable)) {
+        if (unreadable) {
+            ce::AppendDeviceLog(kLogName, {{"event", "interrupted"},
+                                           {"journal", ce::ToUtf8(InstallJournal::kPath)},
+                                           {"device", "unknown: its journal cannot be read"}});
+        }
+        return;
+    }
+    std::string deviceState = "installed";
+    if (left.Plan().committed) {
+        left.Finish();
+    } else {
+        std::vector<std::u16string> notPutBack = left.PutBack();
+        deviceState = notPutBack.empty() ? "put back" : "not put back: " + Joined(notPutBack);
+    }
+    ce::AppendDeviceLog(
+        kLogName,
+        {{"event", "interrupted"}, {"package", ce::ToUtf8(left.Plan().package)}, {"device", deviceState}});
+    left.End();
 }
 
 bool PackageInstaller::ReadPackage() {
     std::string package = ce::ToUtf8(m_package);
-    FileHandle file = OpenFile(m_package.c_str(), GENERIC_READ, OPEN_EXISTING);
-    if (!file) {
-        return Fail("read package", package, GetLastError(), "the package cannot be opened");
-    }
-    DWORD size = GetFileSize(file.get(), nullptr);
-    if (size == INVALID_FILE_SIZE || size > kReadLimit) {
-        return Fail("read package", package, 0, "the package is too large or its size cannot be read");
-    }
-    std::string bytes(size, '\0');
-    DWORD done = 0;
-    while (done < size) {
-        DWORD read = 0;
-        if (!ReadFile(file.get(), bytes.data() + done, size - done, &read, nullptr) || read == 0) {
-            return Fail("read package", package, GetLastError(), "the package cannot be read");
-        }
-        done += read;
+    std::string bytes;
+    if (DWORD error = ReadWholeFile(m_package.c_str(), kReadLimit, &bytes)) {
+        return error == ERROR_MORE_DATA
+                   ? Fail("read package", package, 0, "the package is too large")
+                   : Fail("read package", package, error, "the package cannot be opened or read");
     }
     std::string error;
     return installpkg::Read(bytes, &m_records, &error) || Fail("read package", package, 0, error);
@@ -162,36 +219,79 @@ bool PackageInstaller::CheckTarget(const Record& record) {
     return true;
 }
 
-// The target with the suffix (and a number when needed), a name that neither exists nor is a target of
-// the package. Should every try be taken, the last is returned: creating it then fails, never overwrites.
+// The target with the suffix (and a number when needed), a name that is not taken. Should every try be
+// taken, the last is returned: creating it then fails, never overwrites.
 std::u16string PackageInstaller::FreeName(const std::u16string& target, const std::u16string& suffix) const {
     std::u16string name = target + suffix;
-    for (int number = 2; number < 100; ++number) {
-        if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES && m_packageFiles.count(name) == 0) {
-            break;
-        }
+    for (int number = 2; number < 100 && IsTaken(name); ++number) {
         name = target + suffix + ce::FromUtf8(std::to_string(number));
     }
     return name;
 }
 
-bool PackageInstaller::CreateFolders() {
+// A name on the device, a target of the package or one planned already; a kept copy's name takes the
+// name its copy is written to first too.
+bool PackageInstaller::IsTaken(const std::u16string& name) const {
+    for (const std::u16string& candidate : {name, InstallPlan::CopyScratchOf(name)}) {
+        if (GetFileAttributesW(candidate.c_str()) != INVALID_FILE_ATTRIBUTES ||
+            m_packageFiles.count(candidate) != 0 || m_planned.count(candidate) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every change the install will make, decided before the first: the missing folders, outermost first,
+// each file's scratch and kept names, and the mark with the state it has now.
+InstallPlan PackageInstaller::Plan() {
+    InstallPlan plan;
+    plan.package = m_package;
+    std::set<std::u16string, PathLess> folders;
     for (const Record& record : m_records) {
         if (record.kind != RecordKind::Folder && record.kind != RecordKind::File) {
             continue;
         }
         std::u16string path = ce::FromUtf8(record.name);
         std::u16string folder = record.kind == RecordKind::Folder ? path : ParentFolder(path);
-        // Each missing ancestor, outermost first.
         std::vector<std::u16string> missing;
         for (std::u16string at = folder; at != u"\\" && !FolderExists(at); at = ParentFolder(at)) {
             missing.insert(missing.begin(), at);
         }
         for (const std::u16string& create : missing) {
-            if (DWORD error = m_journal.CreateFolder(create)) {
-                return Fail("create folder", ce::ToUtf8(create), error,
-                            "the folder " + ce::ToUtf8(create) + " cannot be created");
+            if (folders.insert(create).second) {
+                plan.folders.push_back(create);
             }
+        }
+    }
+    for (const Record& record : m_records) {
+        if (record.kind == RecordKind::File) {
+            std::u16string target = ce::FromUtf8(record.name);
+            InstallPlan::File& file = plan.files.emplace_back();
+            file.target = target;
+            file.scratch = *m_planned.insert(FreeName(target, u".tmp")).first;
+            if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+                file.kept = *m_planned.insert(FreeName(target, u".old")).first;
+            }
+        } else if (record.kind == RecordKind::Application) {
+            plan.mark = MarkAsItIs(kAppsKey + ce::FromUtf8(record.name));
+        }
+    }
+    return plan;
+}
+
+bool PackageInstaller::BeginJournal() {
+    if (DWORD error = m_journal.Begin(Plan())) {
+        return Fail("write journal", ce::ToUtf8(InstallJournal::kPath), error,
+                    "the install's journal cannot be written");
+    }
+    return true;
+}
+
+bool PackageInstaller::CreateFolders() {
+    for (const std::u16string& folder : m_journal.Plan().folders) {
+        if (DWORD error = m_journal.CreateFolder(folder)) {
+            return Fail("create folder", ce::ToUtf8(folder), error,
+                        "the folder " + ce::ToUtf8(folder) + " cannot be created");
         }
     }
     return true;
@@ -199,12 +299,13 @@ bool PackageInstaller::CreateFolders() {
 
 // Every new file is written whole beside its target before the first target is touched.
 bool PackageInstaller::WriteFiles() {
+    auto file = m_journal.Plan().files.begin();
     for (const Record& record : m_records) {
         if (record.kind != RecordKind::File) {
             continue;
         }
-        m_scratch.push_back(FreeName(ce::FromUtf8(record.name), u".tmp"));
-        if (DWORD error = m_journal.WriteScratchFile(m_scratch.back(), record.data)) {
+        assert(file != m_journal.Plan().files.end() && "the plan has one file per file record");
+        if (DWORD error = m_journal.WriteScratchFile((file++)->scratch, record.data)) {
             return Fail("write file", record.name, error, "the file " + record.name + " cannot be written");
         }
     }
@@ -212,25 +313,16 @@ bool PackageInstaller::WriteFiles() {
 }
 
 bool PackageInstaller::PlaceFiles() {
-    size_t next = 0;
-    for (const Record& record : m_records) {
-        if (record.kind != RecordKind::File) {
-            continue;
-        }
-        assert(next < m_scratch.size() && "WriteFiles wrote one scratch file per file record");
-        std::u16string target = ce::FromUtf8(record.name);
-        std::u16string kept;
-        if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
-            kept = FreeName(target, u".old");
-            if (DWORD error = m_journal.KeepCopy(target, kept)) {
-                return Fail(
-                    "keep replaced file", record.name, error,
-                    "the installed file " + record.name + " cannot be kept until the install is done");
+    for (const InstallPlan::File& file : m_journal.Plan().files) {
+        std::string target = ce::ToUtf8(file.target);
+        if (!file.kept.empty()) {
+            if (DWORD error = m_journal.KeepCopy(file.target, file.kept)) {
+                return Fail("keep replaced file", target, error,
+                            "the installed file " + target + " cannot be kept until the install is done");
             }
         }
-        if (DWORD error = m_journal.PlaceFile(m_scratch[next++], target, kept)) {
-            return Fail("place file", record.name, error,
-                        "the file " + record.name + " cannot be put in place");
+        if (DWORD error = m_journal.PlaceFile(file.scratch, file.target)) {
+            return Fail("place file", target, error, "the file " + target + " cannot be put in place");
         }
     }
     return true;
@@ -273,7 +365,8 @@ bool PackageInstaller::MarkInstalled() {
         }
         HKEY key = nullptr;
         DWORD installed = 1;
-        LONG error = m_journal.CreateKey(kAppsKey + ce::FromUtf8(record.name), &key);
+        LONG error = RegCreateKeyExW(HKEY_LOCAL_MACHINE, (kAppsKey + ce::FromUtf8(record.name)).c_str(), 0,
+                                     nullptr, 0, 0, nullptr, &key, nullptr);
         if (error == ERROR_SUCCESS) {
             error = RegSetValueExW(key, u"Instl", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&installed),
                                    sizeof installed);
@@ -283,6 +376,15 @@ bool PackageInstaller::MarkInstalled() {
             return Fail("mark installed", record.name, static_cast<DWORD>(error),
                         "the application " + record.name + " cannot be marked installed");
         }
+    }
+    return true;
+}
+
+// The point of no return: once the journal says so, the next run after a kill finishes the install.
+bool PackageInstaller::Commit() {
+    if (DWORD error = m_journal.Commit()) {
+        return Fail("commit", ce::ToUtf8(InstallJournal::kPath), error,
+                    "the install's journal cannot be written");
     }
     return true;
 }

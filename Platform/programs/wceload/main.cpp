@@ -1,7 +1,8 @@
 // The system installer stand-in, "\Windows\wceload.exe": takes a package of its own format (see
 // InstallPackage.h) as its command line, "[/noui] [/other switches] "<device path>"", records what it was
-// handed in the device log "installer" and runs the package's install steps. Ends with 0 when the
-// package was installed, 1 when it was not, 2 for a command line without a package.
+// handed in the device log "installer" and runs the package's install steps, once another install on the
+// device has ended. Ends with 0 when the package was installed, 1 when it was not, 2 for a command line
+// without a package.
 #include <string>
 
 #include "PackageInstaller.h"
