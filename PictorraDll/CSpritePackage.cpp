@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <new>
 #include <utility>
 
 #include "CRenderedImage.h"
@@ -43,6 +44,7 @@ bool CSpritePackage::Open(LPCWSTR path) {
     // leaves the object with no package at all rather than the old entries under the new path.
     m_images.clear();
     m_entries.clear();
+    m_failedRenders.clear();
     m_packagePath = path;
     size_t dot = m_packagePath.rfind(u'.');
     m_cachePath = (dot == std::u16string::npos ? m_packagePath : m_packagePath.substr(0, dot)) + u".tmp";
@@ -135,27 +137,62 @@ void CSpritePackage::PublishIfIdle() {
         m_cache->PublishIfIdle(GetTickCount());
 }
 
+// Out of memory anywhere on the way fails the one picture; the caller goes on without it.
 int CSpritePackage::Render(int index, int width, int height) {
+    try {
+        return RenderOnce(index, width, height);
+    } catch (const std::bad_alloc&) {
+        RememberFailure(index, width, height);
+        return kNoImage;
+    }
+}
+
+int CSpritePackage::Colorize(int handle, BYTE hue, BYTE saturation, SHORT shift) {
+    try {
+        return ColorizeOnce(handle, hue, saturation, shift);
+    } catch (const std::bad_alloc&) {
+        return kNoImage;
+    }
+}
+
+bool CSpritePackage::FailedBefore(int index, int width, int height) const {
+    return std::any_of(m_failedRenders.begin(), m_failedRenders.end(), [&](const FailedRender& failed) {
+        return failed.index == index && failed.width == width && failed.height == height;
+    });
+}
+
+void CSpritePackage::RememberFailure(int index, int width, int height) noexcept {
+    try {
+        if (!FailedBefore(index, width, height))
+            m_failedRenders.push_back({index, width, height});
+    } catch (const std::bad_alloc&) {
+        // Not remembered: the next request tries again.
+    }
+}
+
+int CSpritePackage::RenderOnce(int index, int width, int height) {
     PublishIfIdle();
     if (index < 0 || size_t(index) >= m_entries.size() || width <= 0 || height <= 0)
         return kNoImage;
     int found = FindImage(index, width, height);
     if (found != kNoImage)
         return found;
+    // A picture that could not be drawn at this size costs its render once, not at every draw.
+    if (FailedBefore(index, width, height))
+        return kNoImage;
 
     std::unique_ptr<CRenderedImage> image;
     if (CacheLoad(index, width, height, -1, image))
         return AddImage(index, width, height, -1, std::move(image));
 
     std::string svg;
-    if (!ReadEntry(index, svg))
-        return kNoImage;
     SvgRaster raster;
-    if (Failed(SvgRasterizer::Render(svg, width, height, raster)))
-        return kNoImage;
     image = std::make_unique<CRenderedImage>();
-    if (!image->Create(width, height) || !image->SetPixels(raster.pixels))
+    if (!ReadEntry(index, svg) || Failed(SvgRasterizer::Render(svg, width, height, raster)) ||
+        !image->Create(width, height) || !image->SetPixels(raster.pixels)) {
+        RememberFailure(index, width, height);
         return kNoImage;
+    }
 
     const CRenderedImage& stored = *image;
     int handle = AddImage(index, width, height, -1, std::move(image));
@@ -164,7 +201,7 @@ int CSpritePackage::Render(int index, int width, int height) {
     return handle;
 }
 
-int CSpritePackage::Colorize(int handle, BYTE hue, BYTE saturation, SHORT shift) {
+int CSpritePackage::ColorizeOnce(int handle, BYTE hue, BYTE saturation, SHORT shift) {
     PublishIfIdle();
     const RenderedImageItem* item = Item(handle);
     if (!item)

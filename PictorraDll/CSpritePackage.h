@@ -43,6 +43,16 @@ public:
 
 private:
     struct RenderedImageItem;
+    struct FailedRender {
+        int index;
+        int width;
+        int height;
+    };
+
+    int RenderOnce(int index, int width, int height);
+    int ColorizeOnce(int image, BYTE hue, BYTE saturation, SHORT lightnessShift);
+    bool FailedBefore(int index, int width, int height) const;
+    void RememberFailure(int index, int width, int height) noexcept;
 
     bool ReadEntry(int index, std::string& svg);
     bool CacheLoad(int index, int width, int height, int32_t key, std::unique_ptr<CRenderedImage>& image);
@@ -61,6 +71,8 @@ private:
     // Kept for the object's life: it remembers the cache's index between look-ups, and keeps new renders
     // for the file until their batch ends (at the latest when the object is deleted).
     std::unique_ptr<RenderCacheFile> m_cache;
+    // The pictures and sizes that could not be drawn, for the object's life.
+    std::vector<FailedRender> m_failedRenders;
     HBITMAP m_drawSurface = nullptr;
     int m_drawWidth = 0;
     int m_drawHeight = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numbers>
 #include <string>
 
@@ -16,6 +17,20 @@ constexpr double kMaxDashRepeats = 20000;
 constexpr double kMaxGlyphSize = 4096;
 // Coordinates on the device beyond this are no part of any picture (cairo's own range ends near 8e6).
 constexpr double kMaxDrawableExtent = 1e7;
+
+// What each piece of work costs in the render budget's units (about a nanosecond each), as measured
+// on the release build: filling is slow in the rows each edge crosses and, when a path crosses itself,
+// in the pairs of its edges.
+constexpr double kVisitCost = 1000;     // a level of the walk: its state, save and restore
+constexpr double kSegmentCost = 50;     // a path callback
+constexpr double kEdgeCost = 100;       // an edge of an outline to fill
+constexpr double kEdgeRowCost = 200;    // an edge across one row of pixels
+constexpr double kEdgePairCost = 5;     // two edges of one outline, which may cross each other
+constexpr double kPixelCost = 1;        // a pixel painted
+constexpr double kGradientPixelCost = 4;
+constexpr double kStopPairCost = 1;     // each gradient stop is sorted in among those before it
+constexpr double kGlyphCost = 100;      // a byte of text: its glyph found, measured and outlined
+constexpr double kDashCost = 1000;      // a dash: a piece of outline of its own, with its caps
 
 cairo_matrix_t ToCairo(const SvgMatrix& matrix) {
     return cairo_matrix_t{matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f};
@@ -100,17 +115,64 @@ SvgStatus SvgCairoRenderer::Render(cairo_t* cr) {
     const SvgElement* root = m_document.Root();
     if (!root || !cr)
         return SvgStatus::InvalidCall;
+    cairo_surface_t* target = cairo_get_target(cr);
+    m_targetWidth = cairo_image_surface_get_width(target);
+    m_targetHeight = cairo_image_surface_get_height(target);
+    m_budget = SvgRenderBudget::ForPixels(m_targetWidth * m_targetHeight);
+    m_pathSegments = 0;
     m_cr = cr;
     SvgWalk walk;
-    SvgStatus status = root->Render(*this, walk);
+    SvgStatus status = SvgStatus::Success;
+    try {
+        status = root->Render(*this, walk);
+    } catch (const std::bad_alloc&) {
+        UnwindStates();
+        status = SvgStatus::NoMemory;
+    }
     m_cr = nullptr;
     return status;
+}
+
+// Ends the levels of a walk that memory ran out in: their group contexts and surfaces go, and the
+// context handed to Render is current again.
+void SvgCairoRenderer::UnwindStates() {
+    while (m_states.size() > 1) {
+        m_states.pop_back();
+        SvgRenderState& below = State();
+        if (below.replacedContext) {
+            cairo_destroy(m_cr);
+            m_cr = below.replacedContext;
+        }
+        if (below.groupSurface)
+            cairo_surface_destroy(below.groupSurface);
+        below.groupSurface = nullptr;
+        below.replacedContext = nullptr;
+        cairo_restore(m_cr);
+    }
 }
 
 // Only a lack of memory ends an element: the other error states of the context are checked once the
 // picture is drawn (SvgRasterizer).
 SvgStatus SvgCairoRenderer::MemoryStatus() const {
     return cairo_status(m_cr) == CAIRO_STATUS_NO_MEMORY ? SvgStatus::NoMemory : SvgStatus::Success;
+}
+
+// A render past its budget fails like a walk past its bound.
+SvgStatus SvgCairoRenderer::Charge(double units) {
+    return m_budget.Charge(units) ? SvgStatus::Success : SvgStatus::InvalidValue;
+}
+
+// A level of the walk copies the state below it.
+SvgStatus SvgCairoRenderer::ChargeLevel() {
+    return Charge(kVisitCost + double(State().dashes.size()) + double(State().fontFamily.size()));
+}
+
+// Each segment may cross every one before it in its path once the path is filled; charging that as the
+// path grows also keeps one path from growing without end.
+SvgStatus SvgCairoRenderer::ChargeSegment() {
+    SvgStatus status = Charge(kSegmentCost + kEdgePairCost * m_pathSegments);
+    ++m_pathSegments;
+    return status;
 }
 
 // ---- groups and elements -------------------------------------------------------------------------
@@ -123,8 +185,12 @@ int SvgCairoRenderer::GroupExtent(double viewport, double scale) const {
 }
 
 SvgStatus SvgCairoRenderer::BeginGroup(double opacity) {
+    if (SvgStatus status = ChargeLevel(); Failed(status))
+        return status;
+    // The level is pushed first, so that running out of memory leaves no half-opened group behind.
+    m_states.push_back(State().Inherit());
     cairo_save(m_cr);
-    SvgRenderState& current = State();
+    SvgRenderState& current = m_states[m_states.size() - 2];
     if (opacity != 1.0) {
         // Sized by the render scale, so that the group is neither clipped nor blurred at large sizes.
         // Nothing beyond the target can show, so the surface never exceeds it.
@@ -132,11 +198,18 @@ SvgStatus SvgCairoRenderer::BeginGroup(double opacity) {
         int w = std::min(GroupExtent(current.viewportWidth, m_scaleX), cairo_image_surface_get_width(target));
         int h =
             std::min(GroupExtent(current.viewportHeight, m_scaleY), cairo_image_surface_get_height(target));
+        // Cleared, and painted back once the group ends.
+        if (SvgStatus status = Charge(2.0 * w * h * kPixelCost); Failed(status)) {
+            m_states.pop_back();
+            cairo_restore(m_cr);
+            return status;
+        }
         cairo_surface_t* surface = cairo_surface_create_similar(target, CAIRO_CONTENT_COLOR_ALPHA, w, h);
         cairo_t* cr = cairo_create(surface);
         if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
             cairo_destroy(cr);
             cairo_surface_destroy(surface);
+            m_states.pop_back();
             cairo_restore(m_cr);
             return SvgStatus::NoMemory;
         }
@@ -146,7 +219,6 @@ SvgStatus SvgCairoRenderer::BeginGroup(double opacity) {
         m_cr = cr;
         ApplyDashes();
     }
-    m_states.push_back(current.Inherit());
     return SvgStatus::Success;
 }
 
@@ -175,8 +247,10 @@ SvgStatus SvgCairoRenderer::EndGroup(double opacity) {
 }
 
 SvgStatus SvgCairoRenderer::BeginElement() {
-    cairo_save(m_cr);
+    if (SvgStatus status = ChargeLevel(); Failed(status))
+        return status;
     m_states.push_back(State().Inherit());
+    cairo_save(m_cr);
     return SvgStatus::Success;
 }
 
@@ -189,21 +263,29 @@ SvgStatus SvgCairoRenderer::EndElement() {
 // ---- path ----------------------------------------------------------------------------------------
 
 SvgStatus SvgCairoRenderer::MoveTo(double x, double y) {
+    if (SvgStatus status = ChargeSegment(); Failed(status))
+        return status;
     cairo_move_to(m_cr, x, y);
     return MemoryStatus();
 }
 
 SvgStatus SvgCairoRenderer::LineTo(double x, double y) {
+    if (SvgStatus status = ChargeSegment(); Failed(status))
+        return status;
     cairo_line_to(m_cr, x, y);
     return MemoryStatus();
 }
 
 SvgStatus SvgCairoRenderer::CurveTo(double x1, double y1, double x2, double y2, double x, double y) {
+    if (SvgStatus status = ChargeSegment(); Failed(status))
+        return status;
     cairo_curve_to(m_cr, x1, y1, x2, y2, x, y);
     return MemoryStatus();
 }
 
 SvgStatus SvgCairoRenderer::QuadraticCurveTo(double x1, double y1, double x, double y) {
+    if (SvgStatus status = ChargeSegment(); Failed(status))
+        return status;
     double x0 = 0, y0 = 0;
     if (cairo_has_current_point(m_cr))
         cairo_get_current_point(m_cr, &x0, &y0);
@@ -214,6 +296,8 @@ SvgStatus SvgCairoRenderer::QuadraticCurveTo(double x1, double y1, double x, dou
 
 SvgStatus SvgCairoRenderer::ArcTo(double rx, double ry, double rotation, bool largeArc, bool sweep, double x,
                                   double y) {
+    if (SvgStatus status = ChargeSegment(); Failed(status))
+        return status;
     double x0 = 0, y0 = 0;
     if (cairo_has_current_point(m_cr))
         cairo_get_current_point(m_cr, &x0, &y0);
@@ -227,6 +311,8 @@ SvgStatus SvgCairoRenderer::ArcTo(double rx, double ry, double rotation, bool la
 }
 
 SvgStatus SvgCairoRenderer::ClosePath() {
+    if (SvgStatus status = ChargeSegment(); Failed(status))
+        return status;
     cairo_close_path(m_cr);
     return MemoryStatus();
 }
@@ -519,22 +605,34 @@ SvgCairoRenderer::SourceResult SvgCairoRenderer::SetSource(const SvgPaint& paint
 
 SvgStatus SvgCairoRenderer::RenderPath() {
     const SvgRenderState& state = State();
+    m_pathSegments = 0;
     if (state.drawsNothing) {
         cairo_new_path(m_cr);
         return MemoryStatus();
     }
     SvgStatus status = SvgStatus::Success;
+    bool fill = state.fill.kind != SvgPaintKind::None;
     bool stroke = state.stroke.kind != SvgPaintKind::None;
-    if (state.fill.kind != SvgPaintKind::None) {
-        SourceResult r = SetSource(state.fill, state.opacity * state.fillOpacity);
+    // Paid before anything is flattened or painted.
+    Outline outline = fill || stroke ? MeasureOutline() : Outline{};
+    if (fill) {
+        status = ChargeFill(outline);
+        if (!Failed(status))
+            status = ChargeGradient(state.fill, outline, 0);
+        SourceResult r = Failed(status) ? SourceResult::Skip : SetSource(state.fill, state.opacity * state.fillOpacity);
         if (r == SourceResult::Failed)
             status = SvgStatus::NoMemory;
         if (r == SourceResult::Ready)
             cairo_fill_preserve(m_cr);
     }
+    if (stroke && !Failed(status))
+        status = ChargeStroke(outline);
+    if (stroke && !Failed(status))
+        status = ChargeGradient(state.stroke, outline, DeviceLineWidth() / 2);
     if (stroke && !Failed(status)) {
-        LimitDashes();
-        SourceResult r = SetSource(state.stroke, state.opacity * state.strokeOpacity);
+        status = Charge(LimitDashes() * kDashCost);
+        SourceResult r =
+            Failed(status) ? SourceResult::Skip : SetSource(state.stroke, state.opacity * state.strokeOpacity);
         if (r == SourceResult::Failed)
             status = SvgStatus::NoMemory;
         if (r == SourceResult::Ready)
@@ -544,15 +642,121 @@ SvgStatus SvgCairoRenderer::RenderPath() {
     return Failed(status) ? status : MemoryStatus();
 }
 
-void SvgCairoRenderer::LimitDashes() {
+double SvgCairoRenderer::LimitDashes() {
     const SvgRenderState& state = State();
     double total = 0;
     for (double dash : state.dashes) total += dash;
     if (!(total > 0))
-        return;
+        return 0;
     // A pattern far finer than the path would take millions of dashes to stroke: draw it solid.
-    if (PathLength() > total * kMaxDashRepeats)
+    double repeats = PathLength() / total;
+    if (repeats > kMaxDashRepeats) {
         cairo_set_dash(m_cr, nullptr, 0, 0);
+        return 0;
+    }
+    return (repeats + 1) * double(state.dashes.size());
+}
+
+// ---- the work of a render ------------------------------------------------------------------------
+
+SvgCairoRenderer::Outline SvgCairoRenderer::MeasureOutline() const {
+    Outline outline;
+    cairo_path_t* path = cairo_copy_path(m_cr);
+    double x = 0, y = 0, startX = 0, startY = 0;  // on the device
+    for (int i = 0; path->status == CAIRO_STATUS_SUCCESS && i < path->num_data; i += path->data[i].header.length) {
+        const cairo_path_data_t* d = &path->data[i];
+        auto point = [&](int k, double& px, double& py) {
+            px = d[k].point.x, py = d[k].point.y;
+            cairo_user_to_device(m_cr, &px, &py);
+        };
+        switch (d->header.type) {
+            case CAIRO_PATH_MOVE_TO:
+                point(1, x, y);
+                startX = x, startY = y;
+                break;
+            case CAIRO_PATH_LINE_TO: {
+                double toX, toY;
+                point(1, toX, toY);
+                AddEdge(outline, x, y, toX, toY);
+                x = toX, y = toY;
+                break;
+            }
+            case CAIRO_PATH_CURVE_TO: {
+                double xs[4] = {x}, ys[4] = {y};
+                for (int k = 1; k <= 3; ++k) point(k, xs[k], ys[k]);
+                AddCurve(outline, xs, ys);
+                x = xs[3], y = ys[3];
+                break;
+            }
+            case CAIRO_PATH_CLOSE_PATH:
+                AddEdge(outline, x, y, startX, startY);
+                x = startX, y = startY;
+                break;
+        }
+    }
+    cairo_path_destroy(path);
+    return outline;
+}
+
+void SvgCairoRenderer::AddEdge(Outline& outline, double x1, double y1, double x2, double y2) const {
+    outline.edges += 1;
+    // Only the rows of the picture are scanned.
+    double top = std::max(std::min(y1, y2), 0.0), bottom = std::min(std::max(y1, y2), m_targetHeight);
+    if (bottom > top)
+        outline.rows += bottom - top;
+    outline.left = std::min({outline.left, x1, x2});
+    outline.right = std::max({outline.right, x1, x2});
+    outline.top = std::min({outline.top, y1, y2});
+    outline.bottom = std::max({outline.bottom, y1, y2});
+}
+
+void SvgCairoRenderer::AddCurve(Outline& outline, const double (&x)[4], const double (&y)[4]) const {
+    double before = outline.edges, length = 0;
+    for (int k = 0; k < 3; ++k) {
+        AddEdge(outline, x[k], y[k], x[k + 1], y[k + 1]);
+        length += std::hypot(x[k + 1] - x[k], y[k + 1] - y[k]);
+    }
+    // cairo flattens a curve into more lines the longer it is on the device: at its default
+    // tolerance about twice the root of its length in pixels at most.
+    outline.edges = before + 1 + 2 * std::sqrt(length);
+}
+
+double SvgCairoRenderer::CoveredPixels(const Outline& outline, double margin) const {
+    double width = std::min(outline.right + margin, m_targetWidth) - std::max(outline.left - margin, 0.0);
+    double height = std::min(outline.bottom + margin, m_targetHeight) - std::max(outline.top - margin, 0.0);
+    return width > 0 && height > 0 ? width * height : 0;
+}
+
+double SvgCairoRenderer::DeviceLineWidth() const {
+    double width = cairo_get_line_width(m_cr);
+    double dx = width, dy = 0, ex = 0, ey = width;
+    cairo_user_to_device_distance(m_cr, &dx, &dy);
+    cairo_user_to_device_distance(m_cr, &ex, &ey);
+    return std::max(std::hypot(dx, dy), std::hypot(ex, ey));
+}
+
+SvgStatus SvgCairoRenderer::ChargeFill(const Outline& outline) {
+    double edges = outline.edges;
+    return Charge(edges * kEdgeCost + outline.rows * kEdgeRowCost + edges * edges / 2 * kEdgePairCost +
+                  CoveredPixels(outline, 0) * kPixelCost);
+}
+
+// A stroke is filled as the outline of the line around the path: both sides of each edge, joins and
+// caps, each as high as the line is wide.
+SvgStatus SvgCairoRenderer::ChargeStroke(const Outline& outline) {
+    double width = std::min(DeviceLineWidth(), m_targetHeight);
+    double edges = outline.edges * (2 + std::sqrt(width));
+    double rows = 2 * (outline.rows + outline.edges * width);
+    return Charge(edges * kEdgeCost + rows * kEdgeRowCost + edges * edges / 2 * kEdgePairCost +
+                  CoveredPixels(outline, width / 2) * kPixelCost);
+}
+
+// A gradient source sorts its stops in as they are added, and looks each pixel's colour up among them.
+SvgStatus SvgCairoRenderer::ChargeGradient(const SvgPaint& paint, const Outline& outline, double margin) {
+    if (paint.kind != SvgPaintKind::Gradient || !paint.gradient)
+        return SvgStatus::Success;
+    double stops = double(paint.gradient->stops.size());
+    return Charge(stops * stops / 2 * kStopPairCost + CoveredPixels(outline, margin) * kGradientPixelCost);
 }
 
 double SvgCairoRenderer::PathLength() const {
@@ -653,6 +857,8 @@ SvgStatus SvgCairoRenderer::RenderText(const SvgLength& xLength, const SvgLength
     double deviceSize = state.fontSize * std::max(std::hypot(dx, dy), std::hypot(ex, ey));
     if (!std::isfinite(deviceSize) || deviceSize > kMaxGlyphSize)
         return SvgStatus::InvalidValue;
+    if (SvgStatus status = Charge(double(utf8.size()) * kGlyphCost); Failed(status))
+        return status;
     static constexpr cairo_font_slant_t kSlants[] = {CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_SLANT_ITALIC,
                                                      CAIRO_FONT_SLANT_OBLIQUE};
     cairo_select_font_face(m_cr, state.fontFamily.c_str(), kSlants[int(state.fontStyle)],

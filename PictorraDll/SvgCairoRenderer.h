@@ -3,11 +3,13 @@
 
 #include <cairo.h>
 
+#include <cmath>
 #include <string_view>
 #include <vector>
 
 #include "SvgDocument.h"
 #include "SvgGradientPatterns.h"
+#include "SvgRenderBudget.h"
 #include "SvgRenderEngine.h"
 #include "SvgRenderState.h"
 
@@ -23,7 +25,11 @@ public:
     void GetSize(unsigned& width, unsigned& height) const;
     // The scale from document to pixels of this render: group surfaces are made at rendered size.
     void SetRenderScale(double sx, double sy) { m_scaleX = sx, m_scaleY = sy; }
+    // Fails with 4 once the render's work passes its budget (SvgRenderBudget), and with 1 when memory
+    // runs out on the way.
     SvgStatus Render(cairo_t* cr);
+    // The work the last render did, in the budget's units.
+    double WorkUsed() const { return m_budget.Used(); }
 
     const SvgDocument& Document() const { return m_document; }
 
@@ -76,16 +82,37 @@ public:
 
 private:
     enum class SourceResult { Ready, Skip, Failed };
+    // What filling or stroking the current path will cost: its edges (curves as the lines they are
+    // flattened into), the rows of pixels they cross and the box they cover on the device.
+    struct Outline {
+        double edges = 0;
+        double rows = 0;
+        double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    };
 
     SvgRenderState& State() { return m_states.back(); }
     const SvgRenderState& State() const { return m_states.back(); }
     SvgStatus MemoryStatus() const;
+    SvgStatus Charge(double units);
+    SvgStatus ChargeLevel();
+    SvgStatus ChargeSegment();
+    Outline MeasureOutline() const;
+    void AddEdge(Outline& outline, double x1, double y1, double x2, double y2) const;
+    void AddCurve(Outline& outline, const double (&x)[4], const double (&y)[4]) const;
+    double CoveredPixels(const Outline& outline, double margin) const;
+    double DeviceLineWidth() const;
+    SvgStatus ChargeFill(const Outline& outline);
+    SvgStatus ChargeStroke(const Outline& outline);
+    SvgStatus ChargeGradient(const SvgPaint& paint, const Outline& outline, double margin);
+    SvgStatus ChargeDashes();
+    void UnwindStates();
     SourceResult SetSource(const SvgPaint& paint, double alpha);
     cairo_pattern_t* CreateGradient(const SvgGradient& gradient);
     // The box of the current path's points in user space; false for an empty path.
     bool PathBox(double& x1, double& y1, double& x2, double& y2) const;
     void ApplyDashes();
-    void LimitDashes();
+    // The dashes left to stroke, 0 when the line is drawn solid.
+    double LimitDashes();
     double PathLength() const;
     int GroupExtent(double viewport, double scale) const;
 
@@ -95,4 +122,8 @@ private:
     std::vector<SvgRenderState> m_states;
     double m_scaleX = 1;
     double m_scaleY = 1;
+    SvgRenderBudget m_budget;
+    double m_targetWidth = 0;
+    double m_targetHeight = 0;
+    double m_pathSegments = 0;  // of the path being built
 };

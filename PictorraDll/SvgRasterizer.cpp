@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <memory>
+#include <new>
 
 #include "SvgCairoRenderer.h"
 
@@ -18,20 +19,40 @@ constexpr int kMaxExtent = 32767;
 bool IsDrawableSize(int width, int height) {
     return width > 0 && height > 0 && width <= kMaxExtent && height <= kMaxExtent;
 }
+
+SvgStatus SizeStatus(int width, int height) {
+    if (!IsDrawableSize(width, height))
+        return SvgStatus::InvalidValue;
+    if (double(width) * height > SvgRasterizer::kMaxPixels)
+        return SvgStatus::NoMemory;
+    return SvgStatus::Success;
+}
 }  // namespace
 
 SvgStatus SvgRasterizer::Render(std::string_view svgText, int width, int height, SvgRaster& out) {
-    if (!IsDrawableSize(width, height))
-        return SvgStatus::InvalidValue;
-    SvgCairoRenderer renderer;
-    if (SvgStatus status = renderer.Parse(svgText); Failed(status))
+    if (SvgStatus status = SizeStatus(width, height); Failed(status))
         return status;
-    return Render(renderer, width, height, out);
+    try {
+        SvgCairoRenderer renderer;
+        if (SvgStatus status = renderer.Parse(svgText); Failed(status))
+            return status;
+        return Render(renderer, width, height, out);
+    } catch (const std::bad_alloc&) {
+        return SvgStatus::NoMemory;
+    }
 }
 
 SvgStatus SvgRasterizer::Render(SvgCairoRenderer& renderer, int width, int height, SvgRaster& out) {
-    if (!IsDrawableSize(width, height))
-        return SvgStatus::InvalidValue;
+    if (SvgStatus status = SizeStatus(width, height); Failed(status))
+        return status;
+    try {
+        return Draw(renderer, width, height, out);
+    } catch (const std::bad_alloc&) {
+        return SvgStatus::NoMemory;
+    }
+}
+
+SvgStatus SvgRasterizer::Draw(SvgCairoRenderer& renderer, int width, int height, SvgRaster& out) {
     unsigned svgWidth = 0, svgHeight = 0;
     renderer.GetSize(svgWidth, svgHeight);
     if (svgWidth == 0 || svgHeight == 0)

@@ -97,6 +97,20 @@ TEST_F(SpritePackage, DamagedEntryFailsThatPictureOnly)
     EXPECT_NE(sprites.Render(0, 8, 8), -1);
 }
 
+// A picture that cannot be drawn at a size (here: unreadable for a moment) is not tried again at that
+// size while the object lives, so that a draw does not pay for it again; other sizes still are.
+TEST_F(SpritePackage, APictureThatFailedAtASizeIsLeftOutForTheObjectsLife)
+{
+    CSpritePackage sprites;
+    ASSERT_TRUE(sprites.Open(package.c_str()));
+    EXPECT_EQ(sprites.Render(0, 32767, 32767), -1) << "4 GiB of pixels are refused";
+    std::filesystem::rename(HostPackage(), HostPackage() + ".away");
+    EXPECT_EQ(sprites.Render(0, 8, 8), -1);
+    std::filesystem::rename(HostPackage() + ".away", HostPackage());
+    EXPECT_EQ(sprites.Render(0, 8, 8), -1);
+    EXPECT_NE(sprites.Render(0, 9, 9), -1);
+}
+
 TEST_F(SpritePackage, HandlesOutsideTheListAreRejected)
 {
     CSpritePackage sprites;

@@ -89,4 +89,26 @@ TEST(SkinPictureOutput, AParsedPictureDrawsAlikeEveryTimeAndAtEverySize)
     }
 }
 
+// The render budget sits far above what any picture of the skin costs at the sizes the program draws
+// (160 pixels at most).
+TEST(SkinPictureOutput, EveryPictureCostsATwentiethOfItsRendersBudgetAtMost)
+{
+    const std::vector<SkinPicture> pictures = SkinPictures();
+    ASSERT_FALSE(pictures.empty());
+    double largest = 0;  // of the budget
+    std::string costliest;
+    for (const SkinPicture& picture : pictures) {
+        SvgCairoRenderer parsed;
+        ASSERT_EQ(parsed.Parse(picture.svg), SvgStatus::Success) << picture.name;
+        for (int size : {32, 64, 128, 160}) {
+            SvgRaster raster;
+            ASSERT_EQ(SvgRasterizer::Render(parsed, size, size, raster), SvgStatus::Success) << picture.name;
+            double share = parsed.WorkUsed() / SvgRenderBudget::ForPixels(double(size) * size).Total();
+            if (share > largest) largest = share, costliest = Key(picture, size);
+        }
+    }
+    std::printf("costliest skin picture: %s, %.3f of its budget\n", costliest.c_str(), largest);
+    EXPECT_LT(largest, 0.05) << costliest;
+}
+
 }  // namespace

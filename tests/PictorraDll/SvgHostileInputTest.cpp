@@ -126,3 +126,69 @@ TEST(SvgHostileInput, CircleRadius7e83AndScaledEllipsesFailQuickly)
 }
 
 }  // namespace
+
+namespace {
+
+// `levels` levels of `fanOut` uses each over one element: fanOut^levels copies of it.
+std::string UseTree(const std::string& element, int levels, int fanOut)
+{
+    std::string content = "<defs><g id='t0'>" + element + "</g>";
+    for (int level = 1; level <= levels; ++level) {
+        content += "<g id='t" + std::to_string(level) + "'>";
+        for (int i = 0; i < fanOut; ++i) content += "<use xlink:href='#t" + std::to_string(level - 1) + "'/>";
+        content += "</g>";
+    }
+    return content + "</defs><use xlink:href='#t" + std::to_string(levels) + "'/>";
+}
+
+// Lines up and down across the picture, each crossing all the others when `crossing`.
+std::string Zigzag(int segments, bool crossing)
+{
+    std::string d = "M0 0";
+    for (int i = 0; i < segments; ++i)
+        d += " L" + std::to_string(crossing ? i * 37 % 100 : i % 100) + (i % 2 ? " 100" : " 0");
+    return d;
+}
+
+// Each kind of work alone passes the render's budget, though none comes near the walk's bound: each
+// picture draws when its kind is not charged.
+TEST(SvgHostileInput, EachKindOfWorkCountsAgainstTheRendersBudget)
+{
+    std::string stops, dashes, spaces, loops = "M50 50";
+    for (int i = 0; i < 3000; ++i) spaces += "\u00a0";  // no outline to fill, and kept as they are
+    for (int i = 0; i < 1000; ++i) stops += "<stop offset='" + std::to_string(i / 1000.0) + "'/>";
+    for (int i = 0; i < 1000; ++i) dashes += "0.01 ";
+    for (int i = 0; i < 1000; ++i)
+        loops += " C" + std::to_string(i * 37 % 100) + " 100 " + std::to_string(i * 53 % 100) + " 0 " +
+                 std::to_string(i * 71 % 100) + (i % 2 ? " 100" : " 0");
+    const struct {
+        const char* work;
+        std::string content;
+        int size;
+    } hostile[] = {
+        {"path segments copied through use", UseTree("<path d='" + Zigzag(100, false) + "'/>", 3, 10), 32},
+        {"segments of one path, unpainted", "<path fill='none' d='" + Zigzag(200000, false) + "'/>", 32},
+        {"curves of one path crossing each other", "<path d='" + loops + "'/>", 32},
+        {"pixels filled", UseTree("<rect width='100' height='100'/>", 3, 5), 2048},
+        {"gradient stops", "<linearGradient id='g'>" + stops + "</linearGradient>" +
+                               UseTree("<rect width='10' height='10' fill='url(#g)'/>", 3, 10), 32},
+        {"dashes", "<path fill='none' stroke='red' stroke-dasharray='" + dashes + "' d='" + Zigzag(100, false) + "'/>",
+         32},
+        {"characters of text", UseTree("<text>" + spaces + "</text>", 3, 10), 32},
+    };
+    for (const auto& picture : hostile)
+        EXPECT_EQ(RenderStatus(Doc(picture.content), picture.size), SvgStatus::InvalidValue) << picture.work;
+}
+
+// A picture is refused for its size before its pixels are asked for: a design size of 32767 x 32767
+// would take 4 GiB.
+TEST(SvgHostileInput, APictureTooLargeForMemoryIsRefusedAsOutOfMemory)
+{
+    const std::string rect = Doc("<rect width='100' height='100'/>");
+    SvgRaster raster;
+    ASSERT_EQ(SvgRasterizer::Render(rect, 2049, 2048, raster), SvgStatus::NoMemory);
+    EXPECT_EQ(RenderStatus(rect, 32767), SvgStatus::NoMemory);
+    EXPECT_EQ(SvgRasterizer::Render(rect, 2048, 2048, raster), SvgStatus::Success);
+}
+
+}  // namespace
