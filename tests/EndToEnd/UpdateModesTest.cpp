@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -209,6 +210,21 @@ TEST_F(DamagedList, IsLeftAsItIsByTheRunsWithoutAWindowAndTheWindowTellsOfTheCop
 
     EXPECT_EQ(device.Run("cmd_silent_update"), 0);
     EXPECT_TRUE(HasField(LastProgramLine(), "result", "0")) << LastProgramLine();
+}
+
+// Not one city readable and no room for a copy: still a damaged list, not an empty one, and said so.
+TEST_F(DamagedList, WithoutOneReadableCityOrRoomForACopyIsLoggedAsDamagedAndLeftAsItIs) {
+    const std::string noise(64, '\xA5');
+    std::ofstream(device.Installed("Cities.dat"), std::ios::binary | std::ios::trunc) << noise;
+    std::filesystem::create_directory(device.Installed("Cities.dat.damaged.tmp"));  // no copy can be written
+    for (const char* mode : {"cmd_silent_update", "cmd_auto_update"}) {
+        EXPECT_EQ(device.Run(mode), 0) << mode;
+        const std::string line = LastProgramLine();
+        EXPECT_TRUE(HasField(line, "result", "skipped: city list damaged")) << line;
+        EXPECT_TRUE(HasField(line, "copy", "none could be kept")) << line;
+        EXPECT_EQ(ReadInstalled("Cities.dat"), noise) << mode;
+    }
+    EXPECT_FALSE(Installed("Cities.dat.damaged"));
 }
 
 }  // namespace
