@@ -248,6 +248,7 @@ const std::array<const char*, kLocalizationKeyCount> kLocalizationKeys = {
     "IDS_MINUTE",
     "IDS_CITY_LIST_DAMAGED_TMPL",
     "IDS_CITY_LIST_NOT_SAVED",
+    "IDS_CITY_LIST_DAMAGED_NO_COPY",
     "IDS_ERROR_NO_WEATHER_DATA_CITIES",
     "IDS_UPDATED_AT_SHORT_TMPL",
 };

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 
-inline constexpr size_t kLocalizationKeyCount = 247;
+inline constexpr size_t kLocalizationKeyCount = 248;
 extern const std::array<const char*, kLocalizationKeyCount> kLocalizationKeys;
 
 // A key whose text is a format template, with the conversions that its callers pass, in the form

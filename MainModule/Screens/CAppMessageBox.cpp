@@ -6,6 +6,7 @@
 #include "CLocalization.h"
 #include "CSysInfo.h"
 #include "RectHelpers.h"
+#include "UserInterface/CDlgHostDC.h"
 #include "UserInterface/CDlgHyperLink.h"
 #include "UserInterface/CDlgSeparator.h"
 #include "UserInterface/CDlgStatic.h"
@@ -109,13 +110,36 @@ BOOL CAppMessageBox::OnInitControls() {
     return CAppBasicDialog::OnInitControls();
 }
 
-UserInterface::CDlgLayout* CAppMessageBox::CreateLayout() { return new (std::nothrow) CAppMessageBoxLayout; }
+UserInterface::CDlgLayout* CAppMessageBox::CreateLayout() { return new (std::nothrow) CAppMessageBoxLayout(m_text); }
 
 void CAppMessageBox::CAppMessageBoxLayout::Arrange() {
+    const int room = RectWidth(GetView()) - 2 * GetMargin();
     if (CDlgControl* link = FindControl(kLinkId)) {
-        FitLink(link, RectWidth(GetView()) - 2 * GetMargin());
+        FitLink(link, room);
+    }
+    if (CDlgControl* message = FindControl(kMessageId)) {
+        FitMessage(message, room - 2 * message->GetBorderSize());
     }
     CDlgLayout::Arrange();
+}
+
+// Each arrangement breaks the box's own text anew, so that a wider screen after a turn joins it again.
+void CAppMessageBox::CAppMessageBoxLayout::FitMessage(CDlgControl* message, int room) {
+    UserInterface::CDlgHostDC dc(message->GetHost());
+    if (dc.Get() == nullptr || room <= 0) {
+        return;
+    }
+    HGDIOBJ font = message->GetFont() != nullptr ? static_cast<HGDIOBJ>(message->GetFont()) : GetStockObject(SYSTEM_FONT);
+    HGDIOBJ before = SelectObject(dc.Get(), font);
+    const std::u16string broken = BreakWideWords(m_message, [&](std::u16string_view piece) {
+        SIZE extent{};
+        return GetTextExtentPoint32W(dc.Get(), piece.data(), static_cast<int>(piece.size()), &extent) &&
+               extent.cx <= room;
+    });
+    SelectObject(dc.Get(), before);
+    if (auto* label = dynamic_cast<CDlgStatic*>(message)) {
+        label->SetText(broken.c_str(), UserInterface::kNoRedraw);
+    }
 }
 
 // Each arrangement starts again from the link's own font, so that a wider screen after a turn gets
@@ -136,6 +160,41 @@ void CAppMessageBox::CAppMessageBoxLayout::FitLink(CDlgControl* link, int room) 
         height += height > 0 ? -1 : 1;
         SetLinkHeight(link, height);
     }
+}
+
+std::u16string CAppMessageBox::CAppMessageBoxLayout::BreakWideWords(const std::u16string& text,
+                                                                     const std::function<bool(std::u16string_view)>& fits) {
+    std::u16string broken;
+    size_t wordStart = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u' ' && text[i] != u'\n') {
+            continue;
+        }
+        // The word [wordStart, i): its pieces, each as long as fits, end after a backslash.
+        std::u16string_view rest(text.data() + wordStart, i - wordStart);
+        while (!fits(rest)) {
+            size_t cut = std::u16string_view::npos;
+            for (size_t slash = rest.find(u'\\'); slash != std::u16string_view::npos && slash + 1 < rest.size();
+                 slash = rest.find(u'\\', slash + 1)) {
+                if (!fits(rest.substr(0, slash + 1)) && cut != std::u16string_view::npos) {
+                    break;
+                }
+                cut = slash + 1;  // a first piece too wide is broken all the same: less is cut then
+            }
+            if (cut == std::u16string_view::npos) {
+                break;
+            }
+            broken.append(rest.substr(0, cut));
+            broken.push_back(u'\n');
+            rest.remove_prefix(cut);
+        }
+        broken.append(rest);
+        if (i < text.size()) {
+            broken.push_back(text[i]);
+        }
+        wordStart = i + 1;
+    }
+    return broken;
 }
 
 void CAppMessageBox::CAppMessageBoxLayout::SetLinkHeight(CDlgControl* link, LONG height) {

@@ -2,7 +2,9 @@
 // and an optional link, ended by its soft keys with the key's command as the result.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "Screens/CAppBasicDialog.h"
 #include "UserInterface/CDlgLayout.h"
@@ -56,19 +58,27 @@ public:
     BOOL OnKey(UINT key, BOOL down) override;
 
     // The box's rows; a link wider than the screen (an address has no place to break) takes a smaller
-    // font until it fits, down to a least height, before the rows are placed.
+    // font until it fits, down to a least height, before the rows are placed. A word of the message
+    // wider than its row (a file's path) is broken after the backslashes where it needs to be.
     class CAppMessageBoxLayout : public UserInterface::CDlgLayout {
     public:
+        explicit CAppMessageBoxLayout(const std::u16string& message) : m_message(message) {}
         void Arrange() override;
+        // The text with a line break after the last backslash that still fits, in every word wider
+        // than the room; a part without a backslash that fits stays whole. fits measures a piece.
+        static std::u16string BreakWideWords(const std::u16string& text,
+                                             const std::function<bool(std::u16string_view)>& fits);
         // The least character height in pixels of the 240 screen class that the link shrinks to.
         static constexpr int kLeastLinkHeight = 9;
 
     private:
         void FitLink(UserInterface::CDlgControl* link, int room);
+        void FitMessage(UserInterface::CDlgControl* message, int room);
         void SetLinkHeight(UserInterface::CDlgControl* link, LONG height);
 
         LOGFONTW m_linkFont{};  // the link's own font, before any fitting
         bool m_hasLinkFont = false;
+        const std::u16string& m_message;  // the box's own text, before any breaking
     };
 
 protected:

@@ -15,6 +15,7 @@
 #include "Screens/CGPSSettingsDlg.h"
 #include "Screens/CSelectCityGPSDlg.h"
 #include "Screens/CSelectFromListDlg.h"
+#include "Screens/CityListMessages.h"
 #include "Shell/CTodayPlugin.h"
 #include "Skin/CApplicationSkin.h"
 #include "UserInterface/CDlgSeparator.h"
@@ -97,11 +98,8 @@ bool SaveOrRestore(const ListSnapshot& before, UserInterface::CSmartDialog* scre
         return true;
     }
     before.Restore();
-    LPCWSTR text = LoadLocalizedString("IDS_CITY_LIST_NOT_SAVED");
-    if (text != nullptr && text[0] != 0) {
-        CAppMessageBox box;
-        CAppMessageBox::DoModalDoneOverParentDialog(box, screen, text, nullptr, nullptr);
-    }
+    CAppMessageBox box;
+    CityListMessages::ShowNotSaved(box, screen, nullptr);
     return false;
 }
 

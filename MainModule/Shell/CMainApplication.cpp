@@ -325,16 +325,18 @@ int CMainApplication::StartUpdate(const char* mode, DWORD attempts, bool wait) {
         Log(mode, {{"event", "update"}, {"result", "not started: no city list"}});
         return 0;
     }
-    if (ids.empty()) {
-        Log(mode, {{"event", "update"}, {"result", "skipped: no cities"}});
-        return 1;
-    }
     // An update saves the list: over a damaged file it would drop the cities that could not be read, and
-    // nobody would be told. The file stays as it is until the window has told the user of the copy.
+    // nobody would be told. The file stays as it is until the window has told the user of the copy. A
+    // file from which no city could be read is damaged too, not empty.
     if (g_pCityList->FoundDamaged()) {
+        const std::u16string& copy = g_pCityList->GetDamagedCopyPath();
         Log(mode, {{"event", "update"},
                    {"result", "skipped: city list damaged"},
-                   {"copy", ce::ToUtf8(g_pCityList->GetDamagedCopyPath())}});
+                   {"copy", copy.empty() ? std::string("none could be kept") : ce::ToUtf8(copy)}});
+        return 1;
+    }
+    if (ids.empty()) {
+        Log(mode, {{"event", "update"}, {"result", "skipped: no cities"}});
         return 1;
     }
     m_updateEnded = false;

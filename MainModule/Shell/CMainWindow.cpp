@@ -29,9 +29,11 @@
 #include "Screens/CStartWizardCityListDlg.h"
 #include "Screens/CStartWizardInterfaceLangDlg.h"
 #include "Screens/CStartWizardSetupNetworkDlg.h"
+#include "Screens/CityListMessages.h"
 #include "Screens/CommandId.h"
 #include "Screens/MainWindowMenu.h"
 #include "Shell/CHomePlugin.h"
+#include "Shell/CMainApplication.h"
 #include "Shell/CTodayPlugin.h"
 #include "Skin/CApplicationSkin.h"
 #include "UserInterface/CDlgControl.h"
@@ -46,6 +48,7 @@
 #include "Weather/ForecastSending.h"
 #include "Weather/GlobalServices.h"
 #include "Weather/ScheduledUpdates.h"
+#include "ce/device.h"
 
 using UserInterface::CDlgControl;
 using UserInterface::CMenuInfo;
@@ -971,12 +974,26 @@ bool CMainWindow::AddFirstStartCities() {
             return false;
         }
     }
-    if (!g_pCityList->SetHomeIndex(0) || !g_pCityList->Save()) {
-        return false;
+    return g_pCityList->SetHomeIndex(0);
+}
+
+// Cities that cannot be saved (storage full, or a damaged list of which no copy can be kept) are taken
+// back out, so that the window shows what the file holds; the user is told, and the next start offers
+// them again.
+bool CMainWindow::SaveFirstStartCities() {
+    if (g_pCityList->Save()) {
+        g_pCityList->LoadCachedForecasts();
+        m_cityIndex = 0;
+        return true;
     }
-    g_pCityList->LoadCachedForecasts();
-    m_cityIndex = 0;
-    return true;
+    while (g_pCityList->GetCount() > 0) {
+        g_pCityList->RemoveAt(g_pCityList->GetCount() - 1);
+    }
+    ce::AppendDeviceLog(CMainApplication::kLogName,
+                        {{"mode", "cmd_normal_mode"}, {"event", "first start"}, {"result", "cities not saved"}});
+    CAppMessageBox box;
+    RunDialog(box, {IDOK}, [&] { return CityListMessages::ShowNotSaved(box, nullptr, m_hWnd); });
+    return false;
 }
 
 // Until a language was chosen once, the first start asks for it.
@@ -1001,7 +1018,13 @@ bool CMainWindow::SetUpFirstCities(bool startOver) {
     if (g_pCityList == nullptr || (CCityList::FileExists() && !startOver)) {
         return true;
     }
-    if (!RunWelcomePage() || !AddFirstStartCities() || !RunCityListPage() || !RunNetworkPage()) {
+    if (!RunWelcomePage() || !AddFirstStartCities()) {
+        return false;
+    }
+    if (!SaveFirstStartCities()) {
+        return true;  // the window opens on the list as it is
+    }
+    if (!RunCityListPage() || !RunNetworkPage()) {
         return false;
     }
     Refresh(kRefreshAll);
@@ -1073,19 +1096,14 @@ void CMainWindow::RunFirstStart() {
     PostMessageW(m_hWnd, WMU_CHECK_ONLINE_UPDATE, 0, 0);
 }
 
-// Once a start: the cities that could not be read are in the copy that Load kept.
+// Once a start: the cities that could not be read are in the copy that Load kept, or, when none could be
+// kept, still in the file, which no save replaces then.
 bool CMainWindow::ReportDamagedCityList() {
-    constexpr int kDamagedMessageLength = 512;
-    WCHAR pattern[kDamagedMessageLength];
-    WCHAR message[kDamagedMessageLength];
-    if (g_pCityList == nullptr || !g_pCityList->TakeFoundDamaged() ||
-        !CLocalization::Global().GetTemplate("IDS_CITY_LIST_DAMAGED_TMPL", pattern, kDamagedMessageLength) ||
-        _snwprintf(message, kDamagedMessageLength, pattern, g_pCityList->GetDamagedCopyPath().c_str()) < 0) {
+    if (g_pCityList == nullptr || !g_pCityList->TakeFoundDamaged()) {
         return false;
     }
     CAppMessageBox box;
-    CAppMessageBox::DoModalDone(box, m_hWnd, message, nullptr, nullptr);
-    return true;
+    return CityListMessages::ShowDamaged(box, m_hWnd, g_pCityList->GetDamagedCopyPath()) != 0;
 }
 
 // ---- program updates ---------------------------------------------------------------------------------

@@ -155,10 +155,12 @@ private:
     void RunTodayItemOptions();
     void SwitchCityBy(int step, BOOL animate);
     bool AddFirstStartCities();
+    // False when the cities could not be saved: the user was told and the list is empty again.
+    bool SaveFirstStartCities();
     // The first start's steps; false ends the program.
     bool RunLanguagePage();
     bool SetUpFirstCities(bool startOver);
-    // True when it showed the message about the kept copy of a damaged city list.
+    // True when it showed the message about a damaged city list.
     bool ReportDamagedCityList();
     bool RunWelcomePage();
     bool RunCityListPage();

@@ -133,7 +133,14 @@ bool CCityList::FileExists() {
         return false;
     }
     DWORD attributes = GetFileAttributesW(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return false;
+    }
+    CFSFile file;
+    DWORD sizeHigh = 0;
+    // A file that cannot be opened or measured here is there all the same: only a known 0 is missing.
+    return !file.Open(path, OPEN_EXISTING, GENERIC_READ, FILE_SHARE_READ) || file.GetSize(&sizeHigh) != 0 ||
+           sizeHigh != 0;
 }
 
 bool CCityList::Load(DamagedFile damaged) {
@@ -144,6 +151,7 @@ bool CCityList::Load(DamagedFile damaged) {
     m_homeIndex = -1;
     m_foundDamaged = false;
     m_damagedCopyPath.clear();
+    m_uncopiedDamage = CByteBuffer();
     WCHAR path[MAX_PATH];
     CFSFile file;
     if (!GetFilePath(path, MAX_PATH) || !file.Open(path, OPEN_EXISTING, GENERIC_READ, FILE_SHARE_READ)) {
@@ -160,7 +168,23 @@ bool CCityList::Load(DamagedFile damaged) {
     m_foundDamaged = !Deserialize(content);
     if (m_foundDamaged && damaged == DamagedFile::kKeepCopy) {
         m_damagedCopyPath = KeepDamagedCopy(content);
+        if (m_damagedCopyPath.empty()) {
+            m_uncopiedDamage = std::move(content);
+        }
     }
+    return true;
+}
+
+// The caller holds the lock. True when nothing damaged waits for its copy (any more).
+bool CCityList::KeepUncopiedDamage() {
+    if (m_uncopiedDamage.GetLength() == 0) {
+        return true;
+    }
+    m_damagedCopyPath = KeepDamagedCopy(m_uncopiedDamage);
+    if (m_damagedCopyPath.empty()) {
+        return false;
+    }
+    m_uncopiedDamage = CByteBuffer();
     return true;
 }
 
@@ -247,6 +271,9 @@ bool CCityList::Save(CByteBuffer& content) {
         return false;
     }
     CSOMutex fileLock(TRUE, kMutexName, TRUE);
+    if (!KeepUncopiedDamage()) {
+        return false;
+    }
     return CAtomicFileWriter::Replace(path, content.GetPointer(0), content.GetLength());
 }
 

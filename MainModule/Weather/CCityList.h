@@ -24,6 +24,7 @@ public:
     // file's one writer, keeps a copy; the plug-ins only read.
     enum class DamagedFile { kIgnore, kKeepCopy };
 
+    // A file of 0 bytes counts as missing: it holds no list that starting over could lose.
     static bool FileExists();
     // Reads what is whole of the file; a missing or damaged file gives a shorter or empty list. A home
     // index outside the list becomes -1. With kKeepCopy a damaged file is first copied as found beside
@@ -37,7 +38,9 @@ public:
     bool FoundDamaged() const { return m_foundDamaged; }
     // The copy that the last Load with kKeepCopy kept of a damaged file; empty when none could be kept.
     const std::u16string& GetDamagedCopyPath() const { return m_damagedCopyPath; }
-    // Builds the whole file, then replaces the old one; a failed save leaves the old file.
+    // Builds the whole file, then replaces the old one; a failed save leaves the old file. A damaged
+    // file of which Load could keep no copy is never replaced while none exists: the save first tries
+    // again to keep one and fails when it cannot.
     bool Save();
     // The same, building the file in the given buffer (emptied first); any failed insert fails the save.
     bool Save(CByteBuffer& content);
@@ -68,6 +71,7 @@ private:
     bool Serialize(CByteBuffer& content) const;
     bool Deserialize(const CByteBuffer& content);
     static std::u16string KeepDamagedCopy(const CByteBuffer& content);
+    bool KeepUncopiedDamage();
     static void ReadCachedForecast(CCity& city);
     void ReadDeferredForecast(size_t index) const;
     void ReadDeferredForecasts() const;
@@ -82,4 +86,6 @@ private:
     int m_homeIndex = -1;
     bool m_foundDamaged = false;
     std::u16string m_damagedCopyPath;
+    // The damaged file as Load found it, while no copy of it could be kept; empty otherwise.
+    CByteBuffer m_uncopiedDamage;
 };

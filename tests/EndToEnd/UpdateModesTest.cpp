@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 #include <vector>
 
 #include "CSysInfo.h"
+#include "Screens/CommandId.h"
 #include "Shell/CMainWindow.h"
 #include "SkyvaneDevice.h"
 #include "Weather/DeviceUtilities.h"
@@ -209,6 +211,75 @@ TEST_F(DamagedList, IsLeftAsItIsByTheRunsWithoutAWindowAndTheWindowTellsOfTheCop
 
     EXPECT_EQ(device.Run("cmd_silent_update"), 0);
     EXPECT_TRUE(HasField(LastProgramLine(), "result", "0")) << LastProgramLine();
+}
+
+// A box of the program other than `before`, waited for while the device's time goes on; null when none came.
+HWND WaitForBox(HWND before) {
+    for (int i = 0; i < 2000; ++i) {
+        HWND box = FindWindowW(u"Dialog", nullptr);
+        if (box != nullptr && box != before) {
+            return box;
+        }
+        ce::AdvanceVirtualClock(20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return nullptr;
+}
+
+bool WaitUntilGone(HWND box) {
+    for (int i = 0; i < 2000; ++i) {
+        if (FindWindowW(u"Dialog", nullptr) != box) {
+            return true;
+        }
+        ce::AdvanceVirtualClock(20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// A list cut inside its third city, with no room for a copy: the window says so, and neither its update
+// nor a second start saves anything over the file.
+TEST_F(DamagedList, WithoutRoomForACopyStaysByteForByteThroughTheMessageAnUpdateAndARestart) {
+    WriteSettings(0, 12, 1);
+    WriteCities({u"DEBE0001", u"FRXX0002", u"GBXX0003"});
+    const std::string cut = oldList.substr(0, oldList.size() - 12);
+    std::ofstream(device.Installed("Cities.dat"), std::ios::binary | std::ios::trunc) << cut;
+    std::filesystem::create_directory(device.Installed("Cities.dat.damaged.tmp"));  // no copy can be written
+    for (int start = 0; start < 2; ++start) {
+        DeviceProgram window = device.Start("");
+        HWND told = WaitForBox(nullptr);
+        ASSERT_NE(told, nullptr) << "the box about the damaged list, start " << start;
+        ASSERT_TRUE(PostMessageW(told, WM_COMMAND, IDOK, 0));
+        ASSERT_TRUE(WaitUntilGone(told));
+        HWND main = FindWindowW(CMainWindow::kClassName, nullptr);
+        if (start == 0) {
+            ASSERT_TRUE(PostMessageW(main, WM_COMMAND, CommandId::kUpdateForecast, 0));
+            HWND outcome = WaitForBox(told);
+            ASSERT_NE(outcome, nullptr) << "the update tells that it could not save";
+            EXPECT_TRUE(WaitForServerRequests(2));
+            ASSERT_TRUE(PostMessageW(outcome, WM_COMMAND, IDOK, 0));
+            ASSERT_TRUE(WaitUntilGone(outcome));
+        }
+        ASSERT_TRUE(PostMessageW(main, WM_COMMAND, CommandId::kExit, 0));
+        EXPECT_EQ(window.Wait(std::chrono::seconds(20)), 0);
+        EXPECT_EQ(ReadInstalled("Cities.dat"), cut) << "start " << start;
+    }
+    EXPECT_FALSE(Installed("Cities.dat.damaged"));
+}
+
+// Not one city readable and no room for a copy: still a damaged list, not an empty one, and said so.
+TEST_F(DamagedList, WithoutOneReadableCityOrRoomForACopyIsLoggedAsDamagedAndLeftAsItIs) {
+    const std::string noise(64, '\xA5');
+    std::ofstream(device.Installed("Cities.dat"), std::ios::binary | std::ios::trunc) << noise;
+    std::filesystem::create_directory(device.Installed("Cities.dat.damaged.tmp"));  // no copy can be written
+    for (const char* mode : {"cmd_silent_update", "cmd_auto_update"}) {
+        EXPECT_EQ(device.Run(mode), 0) << mode;
+        const std::string line = LastProgramLine();
+        EXPECT_TRUE(HasField(line, "result", "skipped: city list damaged")) << line;
+        EXPECT_TRUE(HasField(line, "copy", "none could be kept")) << line;
+        EXPECT_EQ(ReadInstalled("Cities.dat"), noise) << mode;
+    }
+    EXPECT_FALSE(Installed("Cities.dat.damaged"));
 }
 
 }  // namespace

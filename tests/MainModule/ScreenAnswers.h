@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "Framework/UserInterfaceDevice.h"
+#include "Screens/CAppMessageBox.h"
+#include "UserInterface/CDlgStatic.h"
 #include "ce/device.h"
 #include "ce/shell.h"
 #include "ce/user.h"
@@ -32,6 +34,9 @@ struct AnswerTiming {
     // thread, which cannot answer while it plays a transition on a stopped clock that only this thread
     // moves: such tests take the screen in front as it comes.
     bool waitForSoftKeys = true;
+    // Whether to read each screen's message text (Messages): only for tests whose screens are all the
+    // program's own, whose window data is the screen object.
+    bool readMessages = false;
 };
 
 class ScreenAnswers {
@@ -67,6 +72,8 @@ public:
     // The left soft-key captions of the screens answered, in order (empty where they were not read); call
     // after Join.
     const std::vector<std::u16string>& Captions() const { return captions_; }
+    // The texts of the message boxes answered, in order (empty for other screens); call after Join.
+    const std::vector<std::u16string>& Messages() const { return messages_; }
 
 private:
     void Answer(HWND window) {
@@ -93,6 +100,8 @@ private:
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
             }
+            // Read before the keys: the box is waiting for them and changes nothing meanwhile.
+            messages_.push_back(timing_.readMessages ? MessageOf(screen) : std::u16string());
             for (UINT key : keys) {
                 ce::InjectKey(key);
             }
@@ -106,10 +115,24 @@ private:
         }
     }
 
+    static std::u16string MessageOf(HWND screen) {
+        auto* dialog = reinterpret_cast<UserInterface::CGenericDialog*>(GetWindowLongW(screen, GWL_USERDATA));
+        auto* box = dynamic_cast<CAppMessageBox*>(dialog);
+        UserInterface::CDlgControl* message =
+            box != nullptr && box->GetLayout() != nullptr ? box->GetLayout()->FindControl(CAppMessageBox::kMessageId)
+                                                          : nullptr;
+        WCHAR text[1024] = {};
+        if (message != nullptr) {
+            message->SendMessage(UserInterface::CDlgStatic::kMsgGetText, reinterpret_cast<WPARAM>(text), 1024);
+        }
+        return text;
+    }
+
     const std::vector<Keys> steps_;
     const Timing timing_;
     std::atomic<bool> stop_{false};
     std::vector<std::u16string> captions_;
+    std::vector<std::u16string> messages_;
     std::thread thread_;
 };
 

@@ -58,6 +58,7 @@
 #include "Screens/CStartWizardInterfaceLangDlg.h"
 #include "Screens/CStartWizardSetupNetworkDlg.h"
 #include "Screens/CUpdateInfoDlg.h"
+#include "Screens/CityListMessages.h"
 #include "Screens/CommandId.h"
 #include "Shell/CMainWindow.h"
 #include "UserInterface/CDlgComboBox.h"
@@ -725,6 +726,13 @@ TEST_P(ScreenGalleryTest, TheListsAndBoxes) {
         CAppMessageBox::DoModalYesNo(d, nullptr, u"The forecast of Berlin is older than a day. Update it now?",
                                      u"Skyvane", &link);
     });
+    // A damaged city list: its second copy's whole path, or that no copy could be kept.
+    for (const auto& [name, copy] : {std::pair{"city-list-damaged", u"\\Program Files\\Skyvane\\Cities.dat.damaged-2"},
+                                     std::pair{"city-list-damaged-no-copy", u""}}) {
+        const std::u16string path = copy;
+        ScriptedScreen<CAppMessageBox> damaged;
+        Show(name, damaged, [&path](auto& d) { CityListMessages::ShowDamaged(d, nullptr, path); });
+    }
     // The boxes of an update's outcome that send the user to the support address.
     for (const auto& [name, result] : {std::pair{"message-box-blocked", CForecastUpdater::kResultBlocked},
                                        std::pair{"message-box-day-limit", CForecastUpdater::kResultDayLimitExceeded}}) {

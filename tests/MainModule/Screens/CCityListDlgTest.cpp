@@ -145,11 +145,16 @@ protected:
         SendMessageW(screen.GetHandle(), WM_COMMAND, static_cast<WPARAM>(id), 0);
     }
     // Gives the command while a thread answers the boxes that it shows; their left soft keys come back.
+    // The captions of the screens answered; their message texts too when asked for.
     static std::vector<std::u16string> CommandAnswered(UserInterface::CSmartDialog& screen, int id,
-                                                       std::vector<UINT> keys) {
-        ScreenAnswers answers(screen.GetHandle(), ScreenAnswers::OneKeyEach(keys));
+                                                       std::vector<UINT> keys,
+                                                       std::vector<std::u16string>* messages = nullptr) {
+        ScreenAnswers answers(screen.GetHandle(), ScreenAnswers::OneKeyEach(keys), {.readMessages = true});
         Command(screen, id);
         answers.Join();
+        if (messages != nullptr) {
+            *messages = answers.Messages();
+        }
         return answers.Captions();
     }
     static RECT RectOf(UserInterface::CSmartDialog& screen, int id) {
@@ -326,14 +331,19 @@ TEST_F(CityListScreenTest, AChangeThatCannotBeSavedIsToldAndLeavesListFileAndScr
     screen.Then([](auto&) { ce::InjectKey(VK_DOWN); });
     screen.Then([&](auto& d) {
         const std::vector<std::u16string> told = {u"Done"};
-        EXPECT_EQ(CommandAnswered(d, CommandId::kHomeCity, {VK_TSOFT1}), told);
-        EXPECT_EQ(CommandAnswered(d, CommandId::kDeleteCity, {VK_TSOFT1, VK_TSOFT1}),
+        const std::u16string notSaved = LoadLocalizedString("IDS_CITY_LIST_NOT_SAVED");
+        std::vector<std::u16string> messages;
+        EXPECT_EQ(CommandAnswered(d, CommandId::kHomeCity, {VK_TSOFT1}, &messages), told);
+        EXPECT_EQ(messages, std::vector<std::u16string>{notSaved});
+        EXPECT_EQ(CommandAnswered(d, CommandId::kDeleteCity, {VK_TSOFT1, VK_TSOFT1}, &messages),
                   (std::vector<std::u16string>{u"Yes", u"Done"}));
+        EXPECT_EQ(messages.back(), notSaved);
         CCity dessau = City(u"DEXX0004", u"Dessau");
-        ScreenAnswers addTold(d.GetHandle(), {{VK_TSOFT1}});
+        ScreenAnswers addTold(d.GetHandle(), {{VK_TSOFT1}}, {.readMessages = true});
         EXPECT_FALSE(screen.AddCity(dessau));
         addTold.Join();
         EXPECT_EQ(addTold.Captions(), told);
+        EXPECT_EQ(addTold.Messages(), std::vector<std::u16string>{notSaved});
         EXPECT_EQ(Names(cities_), (std::vector<std::u16string>{u"Aachen", u"Bonn", u"Celle"}));
         EXPECT_EQ(cities_.GetHomeIndex(), 0);
         EXPECT_EQ(d.GetListBox()->GetCount(), 3);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "CLocalization.h"
 #include "Controls/CSwitchControl.h"
 #include "Controls/CTempGraphControl.h"
 #include "Controls/CToolBarControl.h"
@@ -23,6 +24,7 @@
 #include "WeatherServerProcess.h"
 #include "ce/com.h"
 #include "ce/connmgr.h"
+#include "ce/device.h"
 
 namespace {
 
@@ -278,6 +280,74 @@ TEST_F(CMainWindowTest, AListWithoutOneReadableCityIsReportedThenStartsOverWithT
     EXPECT_EQ(saved.GetCount(), 3);
     EXPECT_EQ(window_->ComposeSwitchState({}).firstLine, u"Moscow");
     EXPECT_EQ(ReadFile(citiesDat + ".damaged"), noise) << "the copy stays as it was";
+}
+
+// Told that no copy of the damaged list could be kept, the user finds the file as it was: the window saves
+// nothing over it, even once there is room for a copy.
+TEST_F(CMainWindowTest, ADamagedListOfWhichNoCopyCouldBeKeptIsToldSoAndLeftAsItIs) {
+    device_.AddCities({u"DEBE0001", u"FRXX0002"});
+    const std::string citiesDat = device_.Installed("Cities.dat");
+    std::string cut = ReadFile(citiesDat);
+    cut.resize(cut.size() - 5);
+    device_.WriteHostFile(citiesDat, cut);
+    std::filesystem::create_directory(citiesDat + ".damaged.tmp");  // no copy can be written
+    ASSERT_TRUE(g_pCityList->Load(CCityList::DamagedFile::kKeepCopy));
+    std::filesystem::remove(citiesDat + ".damaged.tmp");
+    window_ = std::make_unique<CMainWindow>();
+    ASSERT_TRUE(window_->Create(0));
+    ScreenAnswers done(window_->GetHandle(), {{VK_TSOFT1}}, {.readMessages = true});
+    RunningClock clock;
+    device_.Pump();
+    EXPECT_EQ(done.Join(), 1);
+    EXPECT_EQ(done.Messages(), std::vector<std::u16string>{LoadLocalizedString("IDS_CITY_LIST_DAMAGED_NO_COPY")});
+    EXPECT_TRUE(window_->IsStartupFinished());
+    EXPECT_EQ(ReadFile(citiesDat), cut);
+    EXPECT_FALSE(std::filesystem::exists(citiesDat + ".damaged"));
+}
+
+// A list without one readable city and without room for its copy: the first start runs, its save is
+// refused, the user told and the refusal logged; the window stays open without a city.
+TEST_F(CMainWindowTest, AFirstStartThatCannotSaveItsCitiesSaysSoAndTheWindowStays) {
+    const std::string citiesDat = device_.Installed("Cities.dat");
+    const std::string noise(64, '\xA5');
+    device_.WriteHostFile(citiesDat, noise);
+    std::filesystem::create_directory(citiesDat + ".damaged.tmp");
+    ASSERT_TRUE(g_pCityList->Load(CCityList::DamagedFile::kKeepCopy));
+    window_ = std::make_unique<CMainWindow>();
+    ASSERT_TRUE(window_->Create(0));
+    {
+        ScreenAnswers pages(window_->GetHandle(), ScreenAnswers::OneKeyEach({VK_TSOFT1, VK_TSOFT1, VK_TSOFT1}),
+                            {.readMessages = true});
+        RunningClock clock;
+        device_.Pump();
+        EXPECT_EQ(pages.Join(), 3) << "the damaged list, the welcome page, the refused save";
+        EXPECT_EQ(pages.Messages(), (std::vector<std::u16string>{LoadLocalizedString("IDS_CITY_LIST_DAMAGED_NO_COPY"),
+                                                                 u"", LoadLocalizedString("IDS_CITY_LIST_NOT_SAVED")}));
+    }
+    EXPECT_EQ(TakeQuit(), -1) << "the program goes on";
+    EXPECT_TRUE(window_->IsStartupFinished());
+    EXPECT_EQ(g_pCityList->GetCount(), 0);
+    EXPECT_EQ(ReadFile(citiesDat), noise);
+    const std::vector<std::string> log = ce::ReadDeviceLog("Skyvane");
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find("cities not saved"), std::string::npos) << log.back();
+}
+
+TEST_F(CMainWindowTest, AnEmptyCityListFileIsAMissingOneAndTheFirstStartRuns) {
+    device_.WriteHostFile(device_.Installed("Cities.dat"), "");
+    GetSettings().connection = IID_DestNetInternet;  // no network page
+    window_ = std::make_unique<CMainWindow>();
+    ASSERT_TRUE(window_->Create(0));
+    {
+        ScreenAnswers pages(window_->GetHandle(), ScreenAnswers::OneKeyEach({VK_TSOFT1, VK_TSOFT1}));
+        RunningClock clock;
+        device_.Pump();
+        EXPECT_EQ(pages.Join(), 2) << "the welcome and city list pages";
+    }
+    GetSettings() = CSettings();
+    CCityList saved;
+    saved.Load();
+    EXPECT_EQ(saved.GetCount(), 3);
 }
 
 TEST_F(CMainWindowTest, QueuedUpdateChecksRunOnceAndAFirstCheckOnlyNotesTheTime) {

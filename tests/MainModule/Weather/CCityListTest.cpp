@@ -315,6 +315,36 @@ TEST_F(CityList, ADamagedFileIsCopiedOnceBesideItAndALaterSaveKeepsTheCopy) {
     }
 }
 
+// While no copy of a damaged file can be kept (every copy name holds another damage), no save replaces
+// it; once a name is free, the next save keeps the copy first.
+TEST_F(CityList, ADamagedFileOfWhichNoCopyCanBeKeptIsNeverSavedOver) {
+    CCityList list;
+    list.AddCity(MakeCity(u"AAAA0001", u"A", u"", u"First"));
+    list.AddCity(MakeCity(u"BBBB0002", u"B", u"", u"Second"));
+    ASSERT_TRUE(list.Save());
+    const std::string damaged = device.ReadHostFile(CitiesDat()) + "x";
+    device.WriteHostFile(CitiesDat(), damaged);
+    for (int number = 1; number <= 99; ++number) {
+        device.WriteHostFile(CitiesDat() + ".damaged" + (number > 1 ? "-" + std::to_string(number) : ""),
+                             "another damage " + std::to_string(number));
+    }
+    CCityList program;
+    program.Load(CCityList::DamagedFile::kKeepCopy);
+    EXPECT_TRUE(program.FoundDamaged());
+    EXPECT_EQ(program.GetDamagedCopyPath(), u"");
+    EXPECT_FALSE(program.Save());
+    EXPECT_EQ(device.ReadHostFile(CitiesDat()), damaged);
+
+    std::filesystem::remove(CitiesDat() + ".damaged-57");
+    ASSERT_TRUE(program.Save());
+    EXPECT_EQ(device.ReadHostFile(CitiesDat() + ".damaged-57"), damaged);
+    EXPECT_EQ(program.GetDamagedCopyPath(), u"\\Program Files\\Skyvane\\Cities.dat.damaged-57");
+    CCityList saved;
+    saved.Load();
+    EXPECT_FALSE(saved.FoundDamaged());
+    EXPECT_EQ(saved.GetCount(), 2);
+}
+
 TEST_F(CityList, HomeIndexFollowsRemovalsAndSwaps) {
     auto threeCities = [](int home) {
         auto list = std::make_unique<CCityList>();
