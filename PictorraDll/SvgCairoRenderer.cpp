@@ -565,6 +565,9 @@ cairo_pattern_t* SvgCairoRenderer::CreateGradient(const SvgGradient& gradient) {
     // shapes it paints, not again for each.
     cairo_pattern_t* pattern = m_gradientPatterns.Find(gradient, ends);
     if (!pattern) {
+        const double stops = double(gradient.stops.size());
+        if (Failed(Charge(stops * stops / 2 * kStopPairCost)))
+            return nullptr;  // the budget is spent: the shape fails with it
         pattern = linear ? cairo_pattern_create_linear(ends[0], ends[1], ends[2], ends[3])
                          : cairo_pattern_create_radial(ends[0], ends[1], 0, ends[2], ends[3], ends[4]);
         for (const SvgGradientStop& stop : gradient.stops)
@@ -639,6 +642,8 @@ SvgStatus SvgCairoRenderer::RenderPath() {
             cairo_stroke_preserve(m_cr);
     }
     cairo_new_path(m_cr);
+    if (!Failed(status) && m_budget.Spent())
+        status = SvgStatus::InvalidValue;  // a paint whose set-up spent the budget was left out
     return Failed(status) ? status : MemoryStatus();
 }
 
@@ -751,12 +756,12 @@ SvgStatus SvgCairoRenderer::ChargeStroke(const Outline& outline) {
                   CoveredPixels(outline, width / 2) * kPixelCost);
 }
 
-// A gradient source sorts its stops in as they are added, and looks each pixel's colour up among them.
+// A gradient source looks each pixel's colour up among its stops; setting the stops up is charged once
+// for the render, where the gradient's pattern is made.
 SvgStatus SvgCairoRenderer::ChargeGradient(const SvgPaint& paint, const Outline& outline, double margin) {
     if (paint.kind != SvgPaintKind::Gradient || !paint.gradient)
         return SvgStatus::Success;
-    double stops = double(paint.gradient->stops.size());
-    return Charge(stops * stops / 2 * kStopPairCost + CoveredPixels(outline, margin) * kGradientPixelCost);
+    return Charge(CoveredPixels(outline, margin) * kGradientPixelCost);
 }
 
 double SvgCairoRenderer::PathLength() const {

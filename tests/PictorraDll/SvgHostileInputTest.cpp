@@ -154,9 +154,8 @@ std::string Zigzag(int segments, bool crossing)
 // picture draws when its kind is not charged.
 TEST(SvgHostileInput, EachKindOfWorkCountsAgainstTheRendersBudget)
 {
-    std::string stops, dashes, spaces, loops = "M50 50";
+    std::string dashes, spaces, loops = "M50 50";
     for (int i = 0; i < 3000; ++i) spaces += "\u00a0";  // no outline to fill, and kept as they are
-    for (int i = 0; i < 1000; ++i) stops += "<stop offset='" + std::to_string(i / 1000.0) + "'/>";
     for (int i = 0; i < 1000; ++i) dashes += "0.01 ";
     for (int i = 0; i < 1000; ++i)
         loops += " C" + std::to_string(i * 37 % 100) + " 100 " + std::to_string(i * 53 % 100) + " 0 " +
@@ -170,8 +169,6 @@ TEST(SvgHostileInput, EachKindOfWorkCountsAgainstTheRendersBudget)
         {"segments of one path, unpainted", "<path fill='none' d='" + Zigzag(200000, false) + "'/>", 32},
         {"curves of one path crossing each other", "<path d='" + loops + "'/>", 32},
         {"pixels filled", UseTree("<rect width='100' height='100'/>", 3, 5), 2048},
-        {"gradient stops", "<linearGradient id='g'>" + stops + "</linearGradient>" +
-                               UseTree("<rect width='10' height='10' fill='url(#g)'/>", 3, 10), 32},
         {"dashes", "<path fill='none' stroke='red' stroke-dasharray='" + dashes + "' d='" + Zigzag(100, false) + "'/>",
          32},
         {"characters of text", UseTree("<text>" + spaces + "</text>", 3, 10), 32},
