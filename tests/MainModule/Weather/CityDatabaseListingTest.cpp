@@ -97,10 +97,10 @@ TEST_F(CityDatabaseListing, EveryEntryAndRecordReadsAsBefore) {
         }
         count += cities.size();
     }
-    EXPECT_EQ(db_.GetEntryCount(), 1253);
+    EXPECT_EQ(db_.GetEntryCount(), 1252);  // one spelling of a country written in two letter cases
     EXPECT_EQ(count, 44691u);
-    EXPECT_EQ(names.Value(), 8721190717245362035u);
-    EXPECT_EQ(records.Value(), 16866442083543288417u);
+    EXPECT_EQ(names.Value(), 14988126412329878227u);
+    EXPECT_EQ(records.Value(), 15487410615907993649u);
 }
 
 TEST_F(CityDatabaseListing, NearestCitiesOfPlacesNearAndFarFromAnyCityAreAsBefore) {
@@ -115,7 +115,7 @@ TEST_F(CityDatabaseListing, NearestCitiesOfPlacesNearAndFarFromAnyCityAreAsBefor
     EXPECT_EQ(NearbyListing(0.0, -30.0), "26: BRXX2701@837 BRXX2542@837 BRXX0350@846 c62c0fc6ffad3f59");
     EXPECT_EQ(NearbyListing(-45.0, -120.0), "1: PCXX0001@2394 887e8055cb997678");
     EXPECT_EQ(NearbyListing(89.9, 0.0), "1: GLXX0012@910 4ace400ce590287c");
-    EXPECT_EQ(NearbyListing(-89.9, 45.0), "11: CIXX0103@3903 ARXX0383@3918 SXXX0002@3969 f57d24b259be8683");
+    EXPECT_EQ(NearbyListing(-89.9, 45.0), "11: CIXX0103@3903 ARXX0383@3918 SXXX0002@3969 2150e1c3976ef1e3");
 }
 
 }  // namespace
