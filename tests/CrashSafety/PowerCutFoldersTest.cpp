@@ -10,6 +10,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -91,6 +92,7 @@ TEST(PowerCutFolders, MadeFoldersAndFlushedNewFilesOutliveACutAtEachChangeUnsync
     ASSERT_NE(shared, MAP_FAILED);
     auto* stage = new (shared) std::atomic<int>(kNothing);
     uint32_t cuts = 0;
+    uint32_t unsyncedMade = 0;
     uint32_t unsyncedGone = 0;
     bool ended = false;
     for (uint32_t step = 1; step <= kMostSteps && !ended; ++step) {
@@ -106,13 +108,18 @@ TEST(PowerCutFolders, MadeFoldersAndFlushedNewFilesOutliveACutAtEachChangeUnsync
             if (reached >= kFileFlushed) {
                 EXPECT_EQ(HostFileText(device.Fs("Made/New.dat")), kContent) << where;
             }
-            unsyncedGone += reached >= kUnsyncedFolderMade && !std::filesystem::exists(device.Fs("Unsynced"));
+            if (reached >= kUnsyncedFolderMade) {
+                ++unsyncedMade;
+                unsyncedGone += std::filesystem::exists(device.Fs("Unsynced")) ? 0 : 1;
+            }
         }
     }
     munmap(shared, sizeof(std::atomic<int>));
     EXPECT_TRUE(ended) << "the child never got through its changes";
     EXPECT_GE(cuts, 5 * kSeedsPerStep)
         << "the folder, its sync, the file, its write and its syncs are changes";
+    std::cout << cuts << " power cuts; the folder never synced into its parent was gone after "
+              << unsyncedGone << " of the " << unsyncedMade << " after it was made\n";
     EXPECT_GT(unsyncedGone, 0u) << "no cut took away the folder whose parent was never synced";
 }
 
