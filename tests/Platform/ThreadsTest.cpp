@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <atomic>
 
@@ -44,6 +45,44 @@ TEST(ThreadsTest, ExitCodeIsStillActiveUntilTheThreadReturnsThenItsResult) {
     EXPECT_EQ(gate.seenThreadId.load(), id) << "CreateThread reports the id the thread itself sees";
     EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0) << "an ended thread stays signalled";
     EXPECT_TRUE(CloseHandle(thread));
+}
+
+// A library's state for a thread, freed by its pthread key destructor as the thread exits; the
+// destructor notes what the thread's handle said then.
+struct LibraryThreadState {
+    pthread_key_t key{};
+    HANDLE thread = nullptr;
+    std::atomic<DWORD> codeWhileFreed{0};
+};
+
+void FreeLibraryThreadState(void* value) {
+    auto* state = static_cast<LibraryThreadState*>(value);
+    DWORD code = 0;
+    GetExitCodeThread(state->thread, &code);
+    state->codeWhileFreed = code;
+}
+
+DWORD WINAPI UseLibraryThreadState(LPVOID parameter) {
+    auto* state = static_cast<LibraryThreadState*>(parameter);
+    pthread_setspecific(state->key, state);
+    return 7;
+}
+
+// A waiter may unload a library or end the process once a thread has ended: the libraries' state for
+// the thread must be gone by then.
+TEST(ThreadsTest, ThreadEndsOnlyAfterItsLibrariesFreedTheirStateForIt) {
+    LibraryThreadState state;
+    ASSERT_EQ(pthread_key_create(&state.key, FreeLibraryThreadState), 0);
+    state.thread = CreateThread(nullptr, 0, UseLibraryThreadState, &state, CREATE_SUSPENDED, nullptr);
+    ASSERT_NE(state.thread, nullptr);
+    ResumeThread(state.thread);
+    ASSERT_EQ(WaitForSingleObject(state.thread, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(state.codeWhileFreed.load(), static_cast<DWORD>(STILL_ACTIVE));
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeThread(state.thread, &code));
+    EXPECT_EQ(code, 7u);
+    CloseHandle(state.thread);
+    pthread_key_delete(state.key);
 }
 
 TEST(ThreadsTest, SuspendedThreadRunsOnlyAfterResume) {

@@ -4,11 +4,13 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "Platform/TempDevice.h"
 #include "ce/device.h"
 #include "ce/kernel.h"
+#include "ce/user.h"
 
 namespace {
 
@@ -140,6 +142,38 @@ TEST(WaitsTest, RealClockTimeOutWaitsAboutTheTimeAsked) {
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(WaitForSingleObject(event, 100), static_cast<DWORD>(WAIT_TIMEOUT));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    CloseHandle(event);
+}
+
+// Spins until the host's tick (whole milliseconds) is about to move on in `lead`.
+void SpinUntilBeforeATick(std::chrono::nanoseconds lead) {
+    using namespace std::chrono;
+    while (duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()) % milliseconds(1) <
+           milliseconds(1) - lead) {
+    }
+}
+
+// A wait that starts just before the millisecond tick moves on must still last the whole time asked:
+// each kind of timed wait is started at leads from half a microsecond to 40, so that for one of them
+// the tick moves on between the wait's first look at the clock and its next.
+TEST(WaitsTest, TimedWaitsStartedJustBeforeATickLastTheTimeAsked) {
+    HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    const std::pair<const char*, std::function<void()>> waits[] = {
+        {"WaitForSingleObject", [event] { WaitForSingleObject(event, 1); }},
+        {"Sleep", [] { Sleep(1); }},
+        {"MsgWaitForMultipleObjectsEx", [] { MsgWaitForMultipleObjectsEx(0, nullptr, 1, QS_ALLINPUT, 0); }},
+    };
+    for (const auto& [name, wait] : waits) {
+        for (auto lead = std::chrono::nanoseconds(500); lead <= std::chrono::microseconds(40);
+             lead += std::chrono::nanoseconds(500)) {
+            SpinUntilBeforeATick(lead);
+            auto start = std::chrono::steady_clock::now();
+            wait();
+            auto waited = std::chrono::steady_clock::now() - start;
+            ASSERT_GE(waited, std::chrono::milliseconds(1))
+                << name << " started " << lead.count() << " ns before a tick";
+        }
+    }
     CloseHandle(event);
 }
 

@@ -7,6 +7,8 @@
 //   log/         JSON-lines records of what the stand-in programs did
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -83,14 +85,14 @@ CE_API void SetClockUnixMs(uint64_t unixMs);
 
 // ---- power cuts (tests) ---------------------------------------------------------------------------
 // From now on the file layer keeps what this process changes in files and folders since their last
-// sync; right before its `step`-th change (a write, truncation, sync, new name, rename or removal) it
-// leaves the disk as a power cut may, chosen from `seed` (unsynced data lost, kept in part or torn,
-// unsynced names lost from some point on), and kills the process with SIGKILL. Syncs and renames are
-// seen only as the system calls themselves: the program passes its fsync, fdatasync and rename through
-// the two calls below (the crash-safety test program stands in for the host's functions), and
-// everything else counts as never synced. With `writes` LastOnly each file keeps only the last of its
-// unsynced writes, the earlier ones lost: the order of writing back that a format pointing to data not
-// yet synced does not survive.
+// sync; right before its `step`-th change (a write, truncation, sync, new name, new folder, rename or
+// removal) it leaves the disk as a power cut may, chosen from `seed` (unsynced data lost, kept in part
+// or torn, unsynced names lost from some point on), and kills the process with SIGKILL. Syncs, renames
+// and new folders are seen only as the system calls themselves: the program passes its fsync,
+// fdatasync, rename and mkdir through the three calls below (the crash-safety test program stands in
+// for the host's functions), and everything else counts as never synced. With `writes` LastOnly each
+// file keeps only the last of its unsynced writes, the earlier ones lost: the order of writing back
+// that a format pointing to data not yet synced does not survive.
 enum class PowerCutWrites { Chosen, LastOnly };
 CE_API void SchedulePowerCut(uint32_t step, uint32_t seed, PowerCutWrites writes = PowerCutWrites::Chosen);
 // The host's fsync or fdatasync on `fd`, one change of the count above: when it returns success, the
@@ -99,6 +101,10 @@ CE_API int PowerCutSyncCall(int fd, int (*hostSync)(int));
 // The host's rename, one change of the count: when it succeeds, a name change that a cut undoes until
 // the target's folder is synced. Returns what `hostRename` returned, with its errno.
 CE_API int PowerCutRenameCall(const char* from, const char* to, int (*hostRename)(const char*, const char*));
+// The host's mkdir, one change of the count: when it succeeds, a new folder that a cut takes away, with
+// all put into it, until its parent folder is synced. Returns what `hostMakeFolder` returned, with its
+// errno.
+CE_API int PowerCutMakeFolderCall(const char* path, mode_t mode, int (*hostMakeFolder)(const char*, mode_t));
 
 // ---- records of the stand-in programs -----------------------------------------------------------
 // Appends one JSON object as a line to <root>/log/<name>.jsonl (e.g. "programs", "urls", "messages",

@@ -71,7 +71,8 @@ bool MakeFolders(const std::string& path) {
     if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) {
         return false;
     }
-    return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+    int error = MakeFolderDurably(path);
+    return error == 0 || error == EEXIST;
 }
 
 }  // namespace ce::detail

@@ -15,7 +15,7 @@ namespace ce::detail {
 CE_API bool ReplaceFileAtomically(const std::string& path, std::string_view contents);
 // The whole file, or false when it cannot be read.
 CE_API bool ReadWholeFile(const std::string& path, std::string& contents);
-// Creates the folder and its parents; true when it exists afterwards.
+// Creates the folder and its parents, each made durable; true when it exists afterwards.
 CE_API bool MakeFolders(const std::string& path);
 
 }  // namespace ce::detail

@@ -65,10 +65,16 @@ SharedClock& Clock() {
     return *clock;
 }
 
-int64_t ReadHostClock(clockid_t id) {
+constexpr int64_t kNsPerMs = 1000000;
+
+int64_t ReadHostClockNs(clockid_t id) {
     timespec now{};
     clock_gettime(id, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    return static_cast<int64_t>(now.tv_sec) * 1000 * kNsPerMs + now.tv_nsec;
+}
+
+int64_t ReadHostClock(clockid_t id) {
+    return ReadHostClockNs(id) / kNsPerMs;
 }
 
 bool IsVirtual(SharedClock& clock) {
@@ -78,6 +84,14 @@ bool IsVirtual(SharedClock& clock) {
 }  // namespace
 
 namespace detail {
+uint64_t ClockTickNs() {
+    SharedClock& clock = Clock();
+    if (IsVirtual(clock)) {
+        return static_cast<uint64_t>(clock.virtualTickMs.load() * kNsPerMs);
+    }
+    return static_cast<uint64_t>(ReadHostClockNs(CLOCK_MONOTONIC));
+}
+
 // A mapping in use by another thread stays valid: it is left mapped rather than unmapped under it.
 void ForgetClockFile() {
     std::lock_guard guard(mapLock);

@@ -41,6 +41,14 @@ void SyncFolder(const std::string& folder) {
     close(fd);
 }
 
+int MakeFolderDurably(const std::string& path) {
+    if (mkdir(path.c_str(), 0755) != 0) {
+        return errno;
+    }
+    SyncFolder(HostFolderOf(path));
+    return 0;
+}
+
 int RenameDurably(const std::string& from, const std::string& to) {
     if (int error = SyncDataAt(from)) {
         return error;

@@ -270,8 +270,8 @@ CE_API BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES) {
     if (!resolved.parentIsFolder) {
         return Fail(ERROR_PATH_NOT_FOUND, FALSE);
     }
-    if (mkdir(resolved.host.c_str(), 0755) != 0) {
-        return Fail(ErrorFromErrno(errno), FALSE);
+    if (int error = MakeFolderDurably(resolved.host)) {
+        return Fail(ErrorFromErrno(error), FALSE);
     }
     return TRUE;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <map>
 
 #include "ce/device.h"
@@ -236,6 +237,17 @@ int PowerCutSimulator::RenameCall(const char* from, const char* to, int (*hostRe
     return 0;
 }
 
+int PowerCutSimulator::MakeFolderCall(const char* path, mode_t mode,
+                                      int (*hostMakeFolder)(const char*, mode_t)) {
+    std::lock_guard guard(lock_);
+    Step();
+    if (hostMakeFolder(path, mode) != 0) {
+        return -1;
+    }
+    AddEntry(EntryKind::MakeFolder, {}, path, std::nullopt);
+    return 0;
+}
+
 void PowerCutSimulator::BeforeUnlink(const std::string& path) {
     std::lock_guard guard(lock_);
     Step();
@@ -317,6 +329,11 @@ void PowerCutSimulator::UndoEntry(const EntryChange& change, const std::string& 
         case EntryKind::Create:
             unlink(change.to.c_str());
             break;
+        case EntryKind::MakeFolder: {
+            std::error_code ignored;
+            std::filesystem::remove_all(change.to, ignored);
+            break;
+        }
         case EntryKind::Rename:
             rename(change.to.c_str(), change.from.c_str());
             if (change.removed) {
@@ -382,6 +399,14 @@ int PowerCutRenameCall(const char* from, const char* to, int (*hostRename)(const
     using detail::PowerCutSimulator;
     return PowerCutSimulator::Armed() ? PowerCutSimulator::Instance().RenameCall(from, to, hostRename)
                                       : hostRename(from, to);
+}
+
+int PowerCutMakeFolderCall(const char* path, mode_t mode, int (*hostMakeFolder)(const char*, mode_t)) {
+    using detail::PowerCutSimulator;
+    if (!PowerCutSimulator::Armed()) {
+        return hostMakeFolder(path, mode);
+    }
+    return PowerCutSimulator::Instance().MakeFolderCall(path, mode, hostMakeFolder);
 }
 
 }  // namespace ce

@@ -1,18 +1,19 @@
 // The file layer's power-cut test mode. Once a cut is scheduled, the layer tells it of every change it
-// is about to make to a file or a folder, and the program hands it its sync and rename system calls
-// (SyncCall, RenameCall: the crash-safety test program stands in for the host's fsync, fdatasync and
-// rename), so that a sync counts only when the host's call returned success on that very file or
-// folder. It keeps, per file, what was written since the file's last data sync and, per folder, the
-// names made, moved and removed since the folder's last sync. Right before the change of the scheduled
-// step it leaves the disk as a power cut may (below) and kills the process with SIGKILL, so that a test
-// can check what a reader then finds.
+// is about to make to a file or a folder, and the program hands it its sync, rename and mkdir system
+// calls (SyncCall, RenameCall, MakeFolderCall: the crash-safety test program stands in for the host's
+// fsync, fdatasync, rename and mkdir), so that a sync counts only when the host's call returned success
+// on that very file or folder. It keeps, per file, what was written since the file's last data sync
+// and, per folder, the names made, moved and removed since the folder's last sync. Right before the
+// change of the scheduled step it leaves the disk as a power cut may (below) and kills the process with
+// SIGKILL, so that a test can check what a reader then finds.
 //
 // What the cut leaves, chosen per file and per folder from the seed:
 //  - a file's unsynced writes: none of them, the last few whole without the earlier ones (at times
 //    all), the first few with the next one torn at a 512-byte sector, or a random half of their
 //    sectors (a disk's cache writes back in any order);
 //  - a folder's unsynced name changes: the first few in order (a journal replays a prefix), the rest
-//    undone: a made name is gone, a rename is undone with the file it replaced back in place.
+//    undone: a made name is gone (a folder with all in it), a rename is undone with the file it
+//    replaced back in place.
 // Or, when scheduled so, each file keeps only its last unsynced write. Syncs that returned success are
 // kept whole. Changes made by other processes are not seen.
 #pragma once
@@ -54,6 +55,9 @@ public:
     // The host's rename made as one step: on success it is a name change in the target's folder (over
     // the target when it exists), undone by a cut until that folder is synced.
     int RenameCall(const char* from, const char* to, int (*hostRename)(const char*, const char*));
+    // The host's mkdir made as one step: on success a new name in the parent folder, undone by a cut
+    // (with all that was put into the folder since) until the parent is synced.
+    int MakeFolderCall(const char* path, mode_t mode, int (*hostMakeFolder)(const char*, mode_t));
     // A file whose content a power cut takes away (it reads as zeros after it, at its size): memory
     // that a program shares through a file, such as SQLite's log index.
     void ForgetOnPowerCut(const std::string& path);
@@ -71,7 +75,7 @@ private:
         std::string synced;
         std::vector<DataChange> changes;
     };
-    enum class EntryKind { Create, Rename, Unlink };
+    enum class EntryKind { Create, MakeFolder, Rename, Unlink };
     struct EntryChange {
         EntryKind kind;
         FileIdentity folder;  // whose sync makes the change durable

@@ -3,6 +3,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cassert>
+#include <climits>
 #include <system_error>
 #include <thread>
 
@@ -15,6 +17,17 @@ namespace ce::detail {
 namespace {
 
 thread_local std::shared_ptr<ThreadObject> currentThread;
+
+// The round of the key destructors at a thread's exit in which it finishes.
+constexpr int kFinishingRound = PTHREAD_DESTRUCTOR_ITERATIONS - 1;
+static_assert(kFinishingRound >= 2, "every other key's destructor has had a round");
+
+// A thread's end, kept in a pthread key of its own until that round.
+struct PendingEnd {
+    std::shared_ptr<ThreadObject> thread;
+    DWORD exitCode;
+    int round;
+};
 
 // Linux thread ids are unique in the whole system, as the device's are.
 DWORD SystemThreadId() {
@@ -60,13 +73,45 @@ void ThreadObject::Run(const std::shared_ptr<ThreadObject>& self, LPTHREAD_START
     }
     DWORD exitCode = start(parameter);
     AbandonMutexesOfThisThread();  // before the thread counts as ended, so its waiters find them free
-    // libcrypto (under libcurl and the device id) keeps state for each thread that used it, freed by a
-    // thread-exit hook that would run only after Finish: a waiter that ends the process then would
-    // race it (the hook is gone once the process's clean-up has run). Freed here, the thread has let go
-    // of it when it counts as ended, as a device thread has when its handle is signalled.
+    // libcrypto (under libcurl and the device id) keeps state for each thread that used it; freed here
+    // rather than left to its thread-exit hook.
     StopCryptoForThisThread();
-    self->Finish(exitCode);
     currentThread.reset();
+    FinishAfterExit(self, exitCode);
+}
+
+// Libraries free their state for a thread in pthread key destructors, which run after the thread
+// function has returned, in rounds while any key still holds a value. Signalled before them, a waiter
+// could unload the library (FreeLibrary of a module that brought it) or end the process while the
+// thread still holds that state, and it would never be freed. The end is kept in a key of its own and
+// put back each round until the one before the last (the last is the sanitizers', which forget the
+// thread there); a thread whose key cannot be set finishes at once.
+void ThreadObject::FinishAfterExit(std::shared_ptr<ThreadObject> self, DWORD exitCode) {
+    auto* pending = new PendingEnd{std::move(self), exitCode, 1};
+    if (pthread_setspecific(EndKey(), pending) != 0) {
+        pending->round = kFinishingRound;
+        FinishInKeyRound(pending);
+    }
+}
+
+void ThreadObject::FinishInKeyRound(void* pendingEnd) {
+    auto* pending = static_cast<PendingEnd*>(pendingEnd);
+    if (pending->round < kFinishingRound && pthread_setspecific(EndKey(), pending) == 0) {
+        ++pending->round;
+        return;
+    }
+    std::unique_ptr<PendingEnd> ended(pending);
+    ended->thread->Finish(ended->exitCode);
+}
+
+pthread_key_t ThreadObject::EndKey() {
+    static const pthread_key_t key = [] {
+        pthread_key_t made{};
+        [[maybe_unused]] int error = pthread_key_create(&made, FinishInKeyRound);
+        assert(error == 0);
+        return made;
+    }();
+    return key;
 }
 
 void ThreadObject::Finish(DWORD exitCode) {

@@ -1,6 +1,10 @@
 // A thread of this process as its handles see it: waitable, signalled once it has ended, with its exit
-// code, suspend count and stored priority.
+// code, suspend count and stored priority. It has ended when the libraries it used have let go of their
+// state for it too, as a device thread has when its handle is signalled: a waiter may then unload them
+// or end the process.
 #pragma once
+
+#include <pthread.h>
 
 #include <condition_variable>
 #include <memory>
@@ -42,6 +46,11 @@ private:
     static void Run(const std::shared_ptr<ThreadObject>& self, LPTHREAD_START_ROUTINE start,
                     LPVOID parameter);
     void Finish(DWORD exitCode);
+    // Finishes the calling thread once its exit has run the pthread key destructors, in which libraries
+    // free their state for the thread (libxml2 its global state, libcrypto its thread state).
+    static void FinishAfterExit(std::shared_ptr<ThreadObject> self, DWORD exitCode);
+    static void FinishInKeyRound(void* pendingEnd);
+    static pthread_key_t EndKey();
 
     std::mutex lock_;  // guards the start-up hand-over and the suspend count
     std::condition_variable startChanged_;

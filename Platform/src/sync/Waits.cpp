@@ -7,6 +7,7 @@
 
 #include "ce/device.h"
 #include "ce/kernel.h"
+#include "sync/WaitDeadline.h"
 
 namespace ce::detail {
 namespace {
@@ -126,12 +127,11 @@ DWORD WaitForObjects(const std::vector<std::shared_ptr<KernelObject>>& objects, 
                      DWORD milliseconds) {
     const DWORD threadId = GetCurrentThreadId();
     const bool polled = AnyPolled(objects);
-    const bool infinite = milliseconds == INFINITE;
-    const uint64_t deadline = ClockTickMs() + (infinite ? 0 : milliseconds);
+    const WaitDeadline deadline(milliseconds);
     int pollUs = kFirstPollUs;
 
     WaitState& state = State();
-    Waiter waiter{&objects, {}, !infinite};
+    Waiter waiter{&objects, {}, !deadline.Infinite()};
     std::unique_lock lock(state.lock);
     auto registration = state.waiters.insert(state.waiters.end(), &waiter);
     DWORD result = WAIT_TIMEOUT;
@@ -140,17 +140,16 @@ DWORD WaitForObjects(const std::vector<std::shared_ptr<KernelObject>>& objects, 
         if (result != WAIT_TIMEOUT) {
             break;
         }
-        uint64_t now = ClockTickMs();
-        if (!infinite && now >= deadline) {
+        if (deadline.Passed()) {
             break;
         }
         if (polled || VirtualClockEnabled()) {
             state.changed.wait_for(lock, std::chrono::microseconds(pollUs));
             pollUs = std::min(pollUs * 2, kLastPollUs);
-        } else if (infinite) {
+        } else if (deadline.Infinite()) {
             state.changed.wait(lock);
         } else {
-            state.changed.wait_for(lock, std::chrono::milliseconds(deadline - now));
+            state.changed.wait_for(lock, deadline.Remaining());
         }
     }
     state.waiters.erase(registration);

@@ -6,6 +6,7 @@
 
 #include "ce/device.h"
 #include "ce/kernel.h"
+#include "sync/WaitDeadline.h"
 #include "sync/Waits.h"
 #include "user/UserInternal.h"
 
@@ -352,9 +353,9 @@ CE_API BOOL KillTimer(HWND window, UINT_PTR id) {
 CE_API DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask,
                                          DWORD /*flags*/) {
     auto queue = Wm().CurrentQueue();
-    uint64_t start = ce::ClockTickMs();
+    const WaitDeadline deadline(milliseconds);
     std::optional<TimedWaitMark> timed;
-    if (milliseconds != INFINITE) {
+    if (!deadline.Infinite()) {
         timed.emplace();
     }
     for (;;) {
@@ -368,11 +369,10 @@ CE_API DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWO
         if (GetQueueStatus(wakeMask)) {
             return WAIT_OBJECT_0 + count;
         }
-        uint64_t elapsed = ce::ClockTickMs() - start;
-        if (milliseconds != INFINITE && elapsed >= milliseconds) {
+        if (deadline.Passed()) {
             return WAIT_TIMEOUT;
         }
-        uint64_t remaining = milliseconds == INFINITE ? UINT64_MAX : milliseconds - elapsed;
+        uint64_t remaining = deadline.RemainingMs();
         // Handles are looked at again in short slices: their owners do not wake this queue.
         queue->WaitForChange(generation, count > 0 ? std::min<uint64_t>(RealWait(remaining), 5) : RealWait(remaining));
     }
