@@ -690,7 +690,7 @@ CMainWindow::SwitchState CMainWindow::ComposeSwitchState(const FILETIME& now) co
     const bool updating = g_pForecastUpdater != nullptr && g_pForecastUpdater->IsRunning();
     state.firstLine = city.GetName();
     GetCityStatusText(city, now, updating, &state.secondLine);
-    GetCityStatusShortText(city, now, updating, &state.shortSecondLine);
+    state.shortSecondLines = GetCityStatusShortTexts(city, now, updating);
     state.fitFirstLine = !updating;
     state.leftEnabled = m_cityIndex != 0;
     state.rightEnabled = m_cityIndex != CityCount() - 1;
@@ -704,9 +704,11 @@ bool CMainWindow::RefreshSwitch() {
     }
     SwitchState state = ComposeSwitchState(LocalNow());
     const BOOL redraw = !m_frozen;
-    return cities->SetTexts(state.firstLine.c_str(), state.secondLine.c_str(), UserInterface::kNoRedraw) &&
-           cities->SetShortSecondText(state.shortSecondLine.c_str(), UserInterface::kNoRedraw) &&
-           cities->SetFitFlags(state.fitFirstLine, FALSE, UserInterface::kNoRedraw) &&
+    cities->SetTexts(state.firstLine.c_str(), state.secondLine.c_str(), UserInterface::kNoRedraw);
+    for (const std::u16string& text : state.shortSecondLines) {
+        cities->AddShortSecondText(text.c_str(), UserInterface::kNoRedraw);
+    }
+    return cities->SetFitFlags(state.fitFirstLine, FALSE, UserInterface::kNoRedraw) &&
            cities->SetArrowEnabled(CSwitchControl::kLeftArrow, state.leftEnabled, UserInterface::kNoRedraw) &&
            cities->SetArrowEnabled(CSwitchControl::kRightArrow, state.rightEnabled, redraw);
 }

@@ -71,13 +71,21 @@ bool GetUpdatedOnDayText(const FILETIME& localTime, const FILETIME& now, std::u1
     return today == updated + 1 && Localized("IDS_UPDATED_YESTERDAY", text);
 }
 
-bool GetCityStatusShortText(const CCity& city, const FILETIME& now, bool updating, std::u16string* text) {
+std::vector<std::u16string> GetCityStatusShortTexts(const CCity& city, const FILETIME& now, bool updating) {
     FILETIME update;
     city.GetUpdateFileTime(&update);
+    std::vector<std::u16string> texts;
     if (updating || CSysInfo::FileTimeDiff(&now, &update, kDayMs) != 0) {
-        return false;
+        return texts;
     }
-    return GetUpdatedOnDayText(update, now, text);
+    std::u16string text;
+    if (GetUpdatedAtText(update, &text, "IDS_UPDATED_AT_SHORT_TMPL")) {
+        texts.push_back(text);
+    }
+    if (GetUpdatedOnDayText(update, now, &text)) {
+        texts.push_back(text);
+    }
+    return texts;
 }
 
 bool FormatTimeWithoutSeconds(const SYSTEMTIME& time, LPWSTR buffer, int size) {

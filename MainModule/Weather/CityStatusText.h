@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ce/kernel.h"
 
@@ -12,10 +13,11 @@ class CCity;
 // caller then leaves the line as it was).
 bool GetCityStatusText(const CCity& city, const FILETIME& now, bool updating, std::u16string* text);
 
-// The shorter whole text for a status of "Updated at 14:05" where that is too wide to be shown: the
-// update's day seen from local time `now`, "Updated today" or "Updated yesterday"; false when the
-// status is another one (it has no shorter text) or the day lies further back.
-bool GetCityStatusShortText(const CCity& city, const FILETIME& now, bool updating, std::u16string* text);
+// The shorter whole texts for a status of "Updated at 14:05" where that is too wide to be shown, in the
+// order to try them: "As of 14:05", which keeps the time, then the update's day seen from local time
+// `now`, "Updated today" or "Updated yesterday"; none when the status is another one or the day lies
+// further back.
+std::vector<std::u16string> GetCityStatusShortTexts(const CCity& city, const FILETIME& now, bool updating);
 // The same for any update at local time `localTime`.
 bool GetUpdatedOnDayText(const FILETIME& localTime, const FILETIME& now, std::u16string* text);
 

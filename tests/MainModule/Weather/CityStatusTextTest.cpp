@@ -74,12 +74,18 @@ TEST_F(CityStatusTextTest, AnUpdateOfTheLastDayHasTheShorterTextOfItsDay) {
         FILETIME update = Now();
         CSysInfo::AddToFileTime(&update, -ms);
         city.SetUpdateFileTime(&update);
-        std::u16string text;
-        return GetCityStatusShortText(city, Now(), updating, &text) ? text : u"(none)";
+        std::u16string texts;
+        for (const std::u16string& text : GetCityStatusShortTexts(city, Now(), updating)) {
+            texts += (texts.empty() ? u"" : u" | ") + text;
+        }
+        return texts.empty() ? u"(none)" : texts;
     };
-    // The device's clock stands shortly before noon.
-    EXPECT_EQ(shorter(90 * 60000, false), u"Updated today");
-    EXPECT_EQ(shorter(13 * kHour, false), u"Updated yesterday") << "before midnight, less than a day ago";
+    // The device's clock stands shortly before noon. The time is kept while a text with it fits.
+    const std::u16string today = shorter(90 * 60000, false);
+    EXPECT_EQ(today.substr(0, 6), u"As of ");
+    EXPECT_EQ(today.substr(today.find(u" | ")), u" | Updated today");
+    const std::u16string yesterday = shorter(13 * kHour, false);
+    EXPECT_EQ(yesterday.substr(yesterday.find(u" | ")), u" | Updated yesterday") << "before midnight, less than a day ago";
     EXPECT_EQ(shorter(kDay + kHour, false), u"(none)") << "\"Updated yesterday\" is short already";
     EXPECT_EQ(shorter(kHour, true), u"(none)") << "\"Downloading...\"";
 }
